@@ -1,0 +1,5 @@
+# With YULOX_SANITIZE every target is built and linked with ASan and UBSan.
+if(YULOX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

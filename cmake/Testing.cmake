@@ -1,0 +1,32 @@
+# yulox_add_test_program(<name> SOURCES ... LIBS ...): one GoogleTest program,
+# registered with CTest case by case. Headless: SDL uses its dummy drivers.
+function(yulox_add_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    YULOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    YULOX_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
+    YULOX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  yulox_set_warnings(${name})
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# yulox_add_layer(<name> SOURCES ... DEPS ...): the library of one layer folder
+# (level, game, menu, app). A folder without sources yet is an interface target.
+function(yulox_add_layer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    yulox_set_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()

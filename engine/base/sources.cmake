@@ -1,0 +1,3 @@
+set(ENGINE_BASE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Ref.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AffineTransform.cpp)

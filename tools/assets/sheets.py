@@ -1,0 +1,74 @@
+"""Packs frames into power-of-two sheets and writes their frame lists (format 2)."""
+
+from PIL import Image
+
+MARGIN = 2  # transparent pixels around every packed frame
+MAX_SIDE = 2048
+
+
+def _shelf_pack(sizes, width, height):
+    """Places boxes (w, h) in rows, tallest first; returns {index: (x, y)} or None."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    places = {}
+    x = y = 0
+    row_height = 0
+    for i in order:
+        w, h = sizes[i][0] + 2 * MARGIN, sizes[i][1] + 2 * MARGIN
+        if x + w > width:
+            x, y = 0, y + row_height
+            row_height = 0
+        if x + w > width or y + h > height:
+            return None
+        places[i] = (x + MARGIN, y + MARGIN)
+        x += w
+        row_height = max(row_height, h)
+    return places
+
+
+def pack(sizes):
+    """Smallest power-of-two sheet (by area, then squarer) that holds every box."""
+    sides = [2 ** k for k in range(4, 12)]
+    candidates = sorted(((w, h) for w in sides for h in sides if w >= h),
+                        key=lambda s: (s[0] * s[1], s[0] - s[1]))
+    for width, height in candidates:
+        places = _shelf_pack(sizes, width, height)
+        if places is not None:
+            return (width, height), places
+    raise ValueError(f"frames do not fit in {MAX_SIDE}x{MAX_SIDE}")
+
+
+def build_sheet(name, frames):
+    """Returns (sheet image, plist text) for the frames of one sheet."""
+    images = [f.render() for f in frames]
+    size, places = pack([im.size for im in images])
+    sheet = Image.new("RGBA", size, (0, 0, 0, 0))
+    for i, im in enumerate(images):
+        sheet.paste(im, places[i])
+    return sheet, _plist(name, size, frames, places)
+
+
+def _plist(name, size, frames, places):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+             '<plist version="1.0">', '<dict>', '    <key>frames</key>', '    <dict>']
+    for i in sorted(range(len(frames)), key=lambda i: frames[i].name):
+        f = frames[i]
+        x, y = places[i]
+        lines += [f'        <key>{f.name}</key>', '        <dict>',
+                  '            <key>frame</key>',
+                  f'            <string>{{{{{x},{y}}},{{{f.w},{f.h}}}}}</string>',
+                  '            <key>offset</key>', '            <string>{0,0}</string>',
+                  '            <key>rotated</key>', '            <false/>',
+                  '            <key>sourceSize</key>', f'            <string>{{{f.w},{f.h}}}</string>']
+        if f.cap_insets is not None:
+            cx, cy, cw, ch = f.cap_insets
+            lines += ['            <key>capInsets</key>',
+                      f'            <string>{{{{{cx},{cy}}},{{{cw},{ch}}}}}</string>']
+        lines.append('        </dict>')
+    lines += ['    </dict>', '    <key>metadata</key>', '    <dict>',
+              '        <key>format</key>', '        <integer>2</integer>',
+              '        <key>textureFileName</key>', f'        <string>{name}.png</string>',
+              '        <key>size</key>', f'        <string>{{{size[0]},{size[1]}}}</string>',
+              '    </dict>', '</dict>', '</plist>', '']
+    return "\n".join(lines)

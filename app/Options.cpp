@@ -1,0 +1,152 @@
+#include "app/Options.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+/// The largest side of a window or offscreen surface we accept, in pixels.
+constexpr int kMaxSide = 16384;
+
+struct OptionInfo {
+  std::string_view name;
+  std::string_view argument;  // "" for a flag
+  std::string_view help;
+};
+
+constexpr OptionInfo kOptionTable[] = {
+    {"--headless", "", "no window, no display: offscreen renderer, fixed 1/60 s frames"},
+    {"--size", "WxH", "screen size in pixels (window or offscreen surface; headless default 1080x1920)"},
+    {"--assets", "DIR", "assets folder (default: found next to the executable)"},
+    {"--data", "DIR", "folder of the progress store (default: $XDG_DATA_HOME/yulox)"},
+    {"--seed", "N", "seeds rand() and the engine's random engine (0 to 4294967295)"},
+    {"--script", "FILE", "runs driver commands from FILE ('-' for standard input), then exits"},
+    {"--host", "NAME=VALUE", "a scripted host answer, e.g. banner=0.1 (repeatable)"},
+    {"--log-host", "", "prints each host call as one JSON line on standard output"},
+    {"--help", "", "prints this help and exits"},
+    {"--version", "", "prints the version and exits"},
+};
+
+const OptionInfo* findOption(std::string_view name) {
+  for (const OptionInfo& info : kOptionTable) {
+    if (info.name == name) return &info;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::optional<T> parseWhole(std::string_view text) {
+  T value{};
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+std::optional<Options::PixelSize> parseSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto width = parseWhole<int>(text.substr(0, x));
+  const auto height = parseWhole<int>(text.substr(x + 1));
+  if (!width || !height) return std::nullopt;
+  if (*width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide) return std::nullopt;
+  return Options::PixelSize{*width, *height};
+}
+
+/// Applies one option with its argument (empty for a flag); returns an error
+/// message or "".
+std::string applyOption(Options& options, std::string_view name, std::string_view argument) {
+  const auto quoted = [&](std::string_view expected) {
+    return std::string(name) + ": expected " + std::string(expected) + ", got '" + std::string(argument) +
+           "'";
+  };
+  if (name == "--headless") {
+    options.headless = true;
+  } else if (name == "--size") {
+    const auto size = parseSize(argument);
+    if (!size) return quoted("WxH with sides 1 to 16384");
+    options.size = size;
+  } else if (name == "--assets") {
+    if (argument.empty()) return quoted("a folder");
+    options.assetsDir = argument;
+  } else if (name == "--data") {
+    if (argument.empty()) return quoted("a folder");
+    options.dataDir = argument;
+  } else if (name == "--seed") {
+    const auto seed = parseWhole<std::uint32_t>(argument);
+    if (!seed) return quoted("an integer 0 to 4294967295");
+    options.seed = seed;
+  } else if (name == "--script") {
+    if (argument.empty()) return quoted("a file or '-'");
+    options.scriptPath = std::string(argument);
+  } else if (name == "--host") {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string_view::npos || equals == 0) return quoted("NAME=VALUE");
+    options.host.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+  } else if (name == "--log-host") {
+    options.logHost = true;
+  } else if (name == "--help") {
+    options.help = true;
+  } else if (name == "--version") {
+    options.version = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<Options::PixelSize> Options::screenSize() const {
+  if (size) return size;
+  if (headless) return kDefaultHeadlessSize;
+  return std::nullopt;
+}
+
+bool Options::usesScriptedHost() const { return headless || scriptPath || !host.empty() || logHost; }
+
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view name = args[i];
+    const OptionInfo* info = findOption(name);
+    if (info == nullptr) return "unknown option '" + std::string(name) + "' (see --help)";
+    std::string_view argument;
+    if (!info->argument.empty()) {
+      if (i + 1 >= args.size()) return std::string(name) + ": missing " + std::string(info->argument);
+      argument = args[++i];
+    }
+    if (std::string error = applyOption(options, name, argument); !error.empty()) return error;
+  }
+  return options;
+}
+
+std::string helpText() {
+  std::string text =
+      "Usage: yulox [OPTION]...\n"
+      "Yulox: tap to shoot balls through the gaps of turning rings.\n"
+      "With no options it opens the game in a window.\n\n"
+      "Options:\n";
+  for (const OptionInfo& info : kOptionTable) {
+    std::string left = "  " + std::string(info.name);
+    if (!info.argument.empty()) left += " " + std::string(info.argument);
+    left.resize(std::max<std::size_t>(left.size() + 2, 24), ' ');
+    text += left + std::string(info.help) + "\n";
+  }
+  text +=
+      "\nScript commands, one a line ('#' starts a comment):\n"
+      "  frames N       run N frames\n"
+      "  wait S         run frames until S seconds of game time have passed\n"
+      "  tap X Y        touch down at design point (X, Y), one frame, touch up\n"
+      "  down X Y       touch down at (X, Y), for drags\n"
+      "  move X Y       the touch moves to (X, Y)\n"
+      "  up X Y         the touch ends at (X, Y)\n"
+      "  key back       the back key pressed and released\n"
+      "  shot FILE      write the current frame as a PNG\n"
+      "  state          print one JSON line describing the running scene\n"
+      "  host NAME VAL  change a scripted host answer\n"
+      "  quit           end the main loop\n";
+  return text;
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "engine/platform/SAXParser.h"
+
+#include <expat.h>
+
+#include <array>
+#include <cassert>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kEncodings{"UTF-8", "UTF-16", "ISO-8859-1", "US-ASCII"};
+
+struct ParserDeleter {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+SAXDelegator& delegatorOf(void* userData) { return *static_cast<SAXDelegator*>(userData); }
+
+void onStartElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
+  delegatorOf(userData).startElement(name, attributes);
+}
+
+void onEndElement(void* userData, const XML_Char* name) { delegatorOf(userData).endElement(name); }
+
+void onCharacterData(void* userData, const XML_Char* text, int length) {
+  delegatorOf(userData).textHandler(text, length);
+}
+
+int toInt(XML_Size value) { return value > INT_MAX ? INT_MAX : static_cast<int>(value); }
+
+}  // namespace
+
+std::string SAXParser::Error::toString() const {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+}
+
+bool SAXParser::init(const char* encoding) {
+  for (const auto known : kEncodings) {
+    if (known == encoding) {
+      encoding_ = known;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SAXParser::parse(const std::string& fullPath) {
+  const auto text = FileUtils::readFileQuietly(fullPath);
+  if (!text) {
+    return fail({fullPath, 0, 0, "cannot read the file"});
+  }
+  return parseText(*text, fullPath);
+}
+
+bool SAXParser::parseText(const std::string& text, const std::string& name) {
+  assert(delegator_ != nullptr && "setDelegator before parsing");
+  if (text.size() > static_cast<std::size_t>(INT_MAX)) {
+    return fail({name, 0, 0, "the document is too large"});
+  }
+  ParserHandle parser(XML_ParserCreate(encoding_.c_str()));
+  if (!parser) {
+    return fail({name, 0, 0, "out of memory"});
+  }
+  XML_SetUserData(parser.get(), delegator_);
+  XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
+  XML_SetCharacterDataHandler(parser.get(), onCharacterData);
+  if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK) {
+    return true;
+  }
+  return fail({name, toInt(XML_GetCurrentLineNumber(parser.get())),
+               toInt(XML_GetCurrentColumnNumber(parser.get())) + 1,
+               XML_ErrorString(XML_GetErrorCode(parser.get()))});
+}
+
+bool SAXParser::fail(Error error) {
+  lastError_ = std::move(error);
+  std::fprintf(stderr, "xml: %s\n", lastError_.toString().c_str());
+  return false;
+}
+
+}  // namespace engine

@@ -73,12 +73,20 @@ bool SAXParser::parseText(const std::string& text, const std::string& name) {
   XML_SetUserData(parser.get(), delegator_);
   XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
   XML_SetCharacterDataHandler(parser.get(), onCharacterData);
-  if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK) {
+  running_ = parser.get();
+  const bool parsed = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+  running_ = nullptr;
+  if (parsed) {
     return true;
   }
   return fail({name, toInt(XML_GetCurrentLineNumber(parser.get())),
                toInt(XML_GetCurrentColumnNumber(parser.get())) + 1,
                XML_ErrorString(XML_GetErrorCode(parser.get()))});
+}
+
+SAXParser::Position SAXParser::currentPosition() const {
+  if (running_ == nullptr) return {};
+  return {toInt(XML_GetCurrentLineNumber(running_)), toInt(XML_GetCurrentColumnNumber(running_)) + 1};
 }
 
 bool SAXParser::fail(Error error) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+struct XML_ParserStruct;
+
 namespace engine {
 
 /// What a SAX parse reports. `attributes` is a null-terminated list of
@@ -42,12 +44,22 @@ public:
   /// The failure of the last parse that failed.
   [[nodiscard]] const Error& lastError() const { return lastError_; }
 
+  /// A place in the document: 1-based line and column; 0, 0 for none.
+  struct Position {
+    int line = 0;
+    int column = 0;
+  };
+  /// Where the event being delivered starts (for a start element: its '<'),
+  /// for delegates that report on the document; 0, 0 outside a parse.
+  [[nodiscard]] Position currentPosition() const;
+
 private:
   bool fail(Error error);
 
   std::string encoding_ = "UTF-8";
   SAXDelegator* delegator_ = nullptr;  // not owned
   Error lastError_;
+  XML_ParserStruct* running_ = nullptr;  // the expat parser during a parse, else nullptr
 };
 
 }  // namespace engine

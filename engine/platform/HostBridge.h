@@ -4,31 +4,50 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace engine {
 
-/// One argument or result of a host call.
+/// One argument or result of a host call: nothing (void), boolean, int or float.
 using HostValue = std::variant<std::monostate, bool, int, float>;
 
-/// Calls into the host activity's static methods, found by class path, method
-/// name and signature string ("()Z", "(II)V", ...). A lookup of a method the
-/// host lacks fails; the caller then uses its own default.
+/// Calls into the host's static methods, found by class path, method name and
+/// signature string in the virtual machine's type codes ("()Z", "(II)V": V void,
+/// Z boolean, F float, I int). The host's methods are "getCloseReq" ()Z,
+/// "exitGame" ()V, "showFavorite" ()V, "getBannerRatio" ()F, "sendStartMap"
+/// (II)V and "rateTheApp" ()V. Looking up a method the host lacks, or one with
+/// another signature, fails; the caller then uses its own default.
+/// Everything runs on the main thread.
 class HostBridge {
 public:
-  /// A found method: call it with the arguments its signature names.
+  /// A found method: call it with the arguments its signature names; answers
+  /// a bool for Z, a float for F, nothing for V. Valid while its backend is
+  /// installed.
   using Method = std::function<HostValue(const std::vector<HostValue>&)>;
 
-  /// The backend the program installed (desktop or scripted).
+  /// The backend the program installed; a scripted host with default answers
+  /// until then.
   static HostBridge& instance();
+  /// Makes `backend` the one `instance` answers; the previous one is destroyed.
   static void install(std::unique_ptr<HostBridge> backend);
 
   virtual ~HostBridge() = default;
-  /// The static method, or nullopt when the host has no such method.
-  [[nodiscard]] virtual std::optional<Method> getStaticMethodInfo(const std::string& classPath,
-                                                                 const std::string& methodName,
-                                                                 const std::string& signature) = 0;
+  /// The static method, or nullopt when the host has no such method. Any
+  /// non-empty class path names the host.
+  [[nodiscard]] std::optional<Method> getStaticMethodInfo(const std::string& classPath,
+                                                         const std::string& methodName,
+                                                         const std::string& signature);
+
+  /// The signature of host method `methodName`, or "" for a name the host never has.
+  [[nodiscard]] static std::string_view signatureOf(std::string_view methodName);
+
+protected:
+  /// Whether this backend answers `methodName` (one of the host's six).
+  [[nodiscard]] virtual bool provides(const std::string& methodName) const = 0;
+  /// Runs the method with arguments that match its signature.
+  virtual HostValue invoke(const std::string& methodName, const std::vector<HostValue>& arguments) = 0;
 };
 
 }  // namespace engine

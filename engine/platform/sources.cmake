@@ -2,4 +2,8 @@ set(ENGINE_PLATFORM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SAXParser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyValueStore.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/AudioEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HostBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DesktopHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptedHost.cpp)

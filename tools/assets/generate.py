@@ -12,8 +12,7 @@ import gzip
 import os
 import shutil
 
-from PIL import Image, ImageDraw, ImageFont
-
+from contact import make_contact_sheet
 from frames import FRAMES, SHEETS
 from sheets import build_sheet
 from sounds import make_sounds
@@ -51,43 +50,6 @@ def copy_font(assets):
                   "copyright statement.\n")
 
 
-def tinted(image, colour):
-    """What the game shows: the frame's colour multiplied by the tint."""
-    if colour is None:
-        return image
-    r, g, b, a = image.split()
-    r = r.point(lambda v: v * colour[0] // 255)
-    g = g.point(lambda v: v * colour[1] // 255)
-    b = b.point(lambda v: v * colour[2] // 255)
-    return Image.merge("RGBA", (r, g, b, a))
-
-
-def make_contact_sheet(path):
-    cell, label_h, columns = 200, 34, 6
-    rows = (len(FRAMES) + columns - 1) // columns
-    sheet = Image.new("RGBA", (columns * cell, rows * (cell + label_h)), (128, 128, 128, 255))
-    font = ImageFont.truetype(FONT_SOURCE, 13)
-    draw = ImageDraw.Draw(sheet)
-    for i, frame in enumerate(FRAMES):
-        x0 = (i % columns) * cell
-        y0 = (i // columns) * (cell + label_h)
-        image = tinted(frame.render(), frame.tint)
-        fit = min(1.0, (cell - 24) / max(image.size))
-        if fit < 1.0:
-            size = (max(1, round(image.width * fit)), max(1, round(image.height * fit)))
-            image = image.resize(size, Image.LANCZOS)
-        sheet.alpha_composite(image, (x0 + (cell - image.width) // 2,
-                                      y0 + 8 + (cell - 16 - image.height) // 2))
-        text = frame.name if fit == 1.0 else f"{frame.name} ({round(fit * 100)}%)"
-        text_w = draw.textlength(text, font=font)
-        draw.text((x0 + (cell - text_w) / 2, y0 + cell), text, font=font, fill=(20, 20, 20, 255))
-        size_text = f"{frame.w}x{frame.h}"
-        size_w = draw.textlength(size_text, font=font)
-        draw.text((x0 + (cell - size_w) / 2, y0 + cell + 15), size_text, font=font,
-                  fill=(60, 60, 60, 255))
-    save_png(sheet.convert("RGB"), path)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=ROOT, help="repository root (default: this checkout)")
@@ -101,7 +63,7 @@ def main():
         make_sounds(assets)
     docs = os.path.join(args.root, "docs")
     os.makedirs(docs, exist_ok=True)
-    make_contact_sheet(os.path.join(docs, "frames.png"))
+    make_contact_sheet(os.path.join(docs, "frames.png"), FONT_SOURCE, save_png)
 
 
 if __name__ == "__main__":

@@ -6,23 +6,48 @@ MARGIN = 2  # transparent pixels around every packed frame
 MAX_SIDE = 2048
 
 
-def _shelf_pack(sizes, width, height):
-    """Places boxes (w, h) in rows, tallest first; returns {index: (x, y)} or None."""
-    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+def _max_rects_pack(sizes, width, height):
+    """Places boxes (w, h), largest first, each into the free rectangle that fits
+    it most tightly (maximal rectangles); returns {index: (x, y)} or None."""
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][0] * sizes[i][1], i))
+    free = [(0, 0, width, height)]
     places = {}
-    x = y = 0
-    row_height = 0
     for i in order:
         w, h = sizes[i][0] + 2 * MARGIN, sizes[i][1] + 2 * MARGIN
-        if x + w > width:
-            x, y = 0, y + row_height
-            row_height = 0
-        if x + w > width or y + h > height:
+        best = None
+        for fx, fy, fw, fh in free:
+            if w <= fw and h <= fh:
+                score = (min(fw - w, fh - h), max(fw - w, fh - h), fy, fx)
+                if best is None or score < best[0]:
+                    best = (score, fx, fy)
+        if best is None:
             return None
+        _, x, y = best
         places[i] = (x + MARGIN, y + MARGIN)
-        x += w
-        row_height = max(row_height, h)
+        free = _split_free(free, (x, y, w, h))
     return places
+
+
+def _split_free(free, used):
+    """The free rectangles left after taking used, without ones inside others."""
+    ux, uy, uw, uh = used
+    result = []
+    for fx, fy, fw, fh in free:
+        if ux >= fx + fw or ux + uw <= fx or uy >= fy + fh or uy + uh <= fy:
+            result.append((fx, fy, fw, fh))
+            continue
+        if ux > fx:
+            result.append((fx, fy, ux - fx, fh))
+        if ux + uw < fx + fw:
+            result.append((ux + uw, fy, fx + fw - ux - uw, fh))
+        if uy > fy:
+            result.append((fx, fy, fw, uy - fy))
+        if uy + uh < fy + fh:
+            result.append((fx, uy + uh, fw, fy + fh - uy - uh))
+    def inside(a, b):
+        return a[0] >= b[0] and a[1] >= b[1] and a[0] + a[2] <= b[0] + b[2] and a[1] + a[3] <= b[1] + b[3]
+    unique = sorted(set(result))
+    return [a for a in unique if not any(a != b and inside(a, b) for b in unique)]
 
 
 def pack(sizes):
@@ -31,7 +56,7 @@ def pack(sizes):
     candidates = sorted(((w, h) for w in sides for h in sides if w >= h),
                         key=lambda s: (s[0] * s[1], s[0] - s[1]))
     for width, height in candidates:
-        places = _shelf_pack(sizes, width, height)
+        places = _max_rects_pack(sizes, width, height)
         if places is not None:
             return (width, height), places
     raise ValueError(f"frames do not fit in {MAX_SIDE}x{MAX_SIDE}")

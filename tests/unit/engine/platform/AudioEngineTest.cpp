@@ -44,6 +44,7 @@ int countLines(const std::string& text) { return static_cast<int>(std::count(tex
 class AudioEngineTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays nothing, on any machine
     folder.write("beep.wav", squareWave(4000));
     folder.write("noise.wav", "RIFF....WAVE this is not audio at all");
     savedPaths = FileUtils::instance().getSearchPaths();
@@ -110,8 +111,6 @@ TEST_F(AudioEngineTest, AllChannelsBusyStopsTheOldestSound) {
 }
 
 TEST_F(AudioEngineTest, WithoutADeviceItGoesOnSilentlyAfterOneMessage) {
-  const char* saved = std::getenv("SDL_AUDIODRIVER");
-  const std::string savedDriver = saved != nullptr ? saved : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   ::testing::internal::CaptureStderr();
   AudioEngine::preload("beep.wav");
@@ -120,7 +119,7 @@ TEST_F(AudioEngineTest, WithoutADeviceItGoesOnSilentlyAfterOneMessage) {
   AudioEngine::pauseAll();
   AudioEngine::resumeAll();
   const std::string messages = ::testing::internal::GetCapturedStderr();
-  saved != nullptr ? setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(countLines(messages), 1) << messages;
   EXPECT_EQ(messages.rfind("audio: ", 0), 0u) << messages;
   EXPECT_EQ(AudioEngine::takePlayLog(), "");

@@ -45,35 +45,40 @@ class _Voices:
              "gain", "-n", PEAK_DB)
 
 
+def _decay(length, attack=0.003):
+    """A smooth onset of attack seconds, then a fall to silence over length."""
+    return ["fade", "q", str(attack), "fade", "l", "0", str(length), str(length)]
+
+
 def _click(v):
     # a soft tick: a falling blip over a tiny high noise transient
-    v.add(0.07, 0, ["sine", "1500/800"], ["fade", "l", "0.001", "0.07", "0.065"])
-    v.add(0.015, 0, ["whitenoise"], ["highpass", "3000", "fade", "l", "0", "0.015", "0.014"])
+    v.add(0.07, 0, ["sine", "1500-800"], _decay(0.07, 0.001))
+    v.add(0.015, 0, ["whitenoise"], ["highpass", "3000", *_decay(0.015, 0.001)])
     return 0.07, 0.03, [1.0, 0.35]
 
 
 def _pings(v, offsets_and_freqs, length):
     for delay, freq in offsets_and_freqs:
-        v.add(length, delay, ["sine", str(freq)], ["fade", "l", "0.001", str(length), str(length)])
+        v.add(length, delay, ["sine", str(freq)], _decay(length))
 
 
 def _glass_smash(v):
-    v.add(0.4, 0, ["whitenoise"], ["highpass", "2500", "fade", "l", "0.002", "0.4", "0.38"])
+    v.add(0.4, 0, ["whitenoise"], ["highpass", "2500", *_decay(0.4, 0.002)])
     _pings(v, [(0.0, 3520), (0.04, 4870), (0.09, 6230), (0.14, 5110)], 0.25)
     return 0.4, 0.15, [1.0, 0.5, 0.45, 0.4, 0.35]
 
 
 def _stage_break(v):
-    v.add(0.3, 0, ["sine", "110/40"], ["fade", "l", "0.002", "0.3", "0.28"])
-    v.add(0.8, 0, ["whitenoise"], ["sinc", "1500-9000", "fade", "l", "0.002", "0.8", "0.78"])
+    v.add(0.3, 0, ["sine", "110-40"], _decay(0.3))
+    v.add(0.8, 0, ["whitenoise"], ["sinc", "1500-9000", *_decay(0.8, 0.002)])
     _pings(v, [(0.0, 2960), (0.05, 4180), (0.11, 5590), (0.19, 3730), (0.27, 6650),
                (0.36, 4980)], 0.4)
     return 0.8, 0.25, [0.9, 1.0, 0.55, 0.5, 0.45, 0.4, 0.35, 0.3]
 
 
 def _game_over(v):
-    v.add(0.9, 0, ["triangle", "440/110"])
-    v.add(0.9, 0, ["square", "220/55"], ["lowpass", "1200"])
+    v.add(0.9, 0, ["triangle", "440-110"], ["lowpass", "3000"])
+    v.add(0.9, 0, ["square", "220-55"], ["lowpass", "1200"])
     return 0.9, 0.4, [1.0, 0.35]
 
 
@@ -81,7 +86,7 @@ def _success(v):
     notes = ["C5", "E5", "G5", "C6"]
     for i, note in enumerate(notes):
         length = 0.4 if i < len(notes) - 1 else 0.46
-        v.add(length, 0.08 * i, ["pluck", note], ["fade", "l", "0.002", str(length), str(length)])
+        v.add(length, 0.08 * i, ["pluck", note], _decay(length, 0.002))
     return 0.7, 0.3, [0.8, 0.85, 0.9, 1.0]
 
 

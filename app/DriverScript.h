@@ -50,6 +50,8 @@ public:
   /// (then `error` says which and why).
   [[nodiscard]] std::optional<DriverCommand> next();
   [[nodiscard]] const std::optional<ScriptError>& error() const { return error_; }
+  /// The number of the line the last command came from (1-based).
+  [[nodiscard]] int line() const { return line_; }
 
 private:
   std::istream& in_;

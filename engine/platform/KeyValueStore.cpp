@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,7 @@ namespace {
 
 constexpr const char* kFileName = "store.sqlite3";
 constexpr int kBusyTimeoutMs = 5000;  // how long a writer waits for another copy of the game
+constexpr int kRetryMs = 10;          // pause between tries of a setting-up step that was busy
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -43,6 +46,7 @@ enum class Verdict {
 struct Attempt {
   Verdict verdict = Verdict::ok;
   std::string reason;  // why it is not ok
+  bool busy = false;   // another copy held a lock: worth another try
 };
 
 bool isCorruption(int code) {
@@ -51,7 +55,9 @@ bool isCorruption(int code) {
 }
 
 Attempt failure(sqlite3* db, int code) {
-  return {isCorruption(code) ? Verdict::unusable : Verdict::failed, sqlite3_errmsg(db)};
+  const int primary = code & 0xff;
+  return {isCorruption(code) ? Verdict::unusable : Verdict::failed, sqlite3_errmsg(db),
+          primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
 
 Statement prepare(sqlite3* db, const char* sql, int& code) {
@@ -162,10 +168,14 @@ Attempt KeyValueStore::Impl::open(const std::string& location) {
   }
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (auto attempt = configure(location); attempt.verdict != Verdict::ok) {
-    return attempt;
+  // Some steps of setting up (switching to the write-ahead log, its recovery)
+  // answer "busy" at once instead of waiting: try again for the same time.
+  Attempt attempt = configure(location);
+  for (int waited = 0; attempt.busy && waited < kBusyTimeoutMs; waited += kRetryMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+    attempt = configure(location);
   }
-  return prepareStatements();
+  return attempt.verdict == Verdict::ok ? prepareStatements() : attempt;
 }
 
 Attempt KeyValueStore::Impl::configure(const std::string& location) {
@@ -187,7 +197,19 @@ Attempt KeyValueStore::Impl::configure(const std::string& location) {
   if (row != "ok") {
     return {Verdict::unusable, "it is damaged (" + row + ")"};
   }
-  return ensureKvTable(db.get());
+  // One write transaction around the look and the creation, so two copies of
+  // the game starting at once never see each other's half-made schema.
+  if (auto attempt = execute(db.get(), "BEGIN IMMEDIATE"); attempt.verdict != Verdict::ok) {
+    return attempt;
+  }
+  Attempt schema = ensureKvTable(db.get());
+  if (schema.verdict == Verdict::ok) {
+    schema = execute(db.get(), "COMMIT");
+  }
+  if (sqlite3_get_autocommit(db.get()) == 0) {
+    sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return schema;
 }
 
 Attempt KeyValueStore::Impl::prepareStatements() {

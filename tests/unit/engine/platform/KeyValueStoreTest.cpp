@@ -193,6 +193,45 @@ TEST_F(KeyValueStoreTest, TwoCopiesWriteTheSameFileAtOnce) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
+TEST_F(KeyValueStoreTest, CopiesStartingTogetherShareOneFreshStore) {
+  constexpr int kCopies = 4;
+  constexpr int kRounds = 10;
+  for (int round = 0; round < kRounds; ++round) {
+    const fs::path fresh = folder.path() / ("round" + std::to_string(round));
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(start[1]);
+        char go = 0;
+        (void)read(start[0], &go, 1);  // returns when the parent closes its end: all start at once
+        KeyValueStore copyStore;
+        const bool ok = copyStore.open(fresh.string()) && copyStore.setIntegerForKey("copy" + std::to_string(copy), copy);
+        _exit(ok ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    KeyValueStore reader;
+    ASSERT_TRUE(reader.open(fresh.string()));
+    for (int copy = 0; copy < kCopies; ++copy) {
+      EXPECT_EQ(reader.getIntegerForKey("copy" + std::to_string(copy), -1), copy) << "round " << round;
+    }
+    for (const auto& entry : fs::directory_iterator(fresh)) {
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+  }
+}
+
 struct UnusableFile {
   const char* what;
   const char* sqlBefore;  // run on a fresh database file first, or nullptr to write `bytes`

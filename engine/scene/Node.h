@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/runtime/Scheduler.h"
 
 namespace engine {
 
@@ -34,6 +35,10 @@ inline constexpr int kInvalidTag = -1;
 ///
 /// Colour and opacity multiply the node's own texture or vertices; they pass
 /// to children only when the node asks for it (cascade flags).
+///
+/// Actions and schedules run through the director's action manager and
+/// scheduler. While the node is not running they are kept but paused; they
+/// resume when it runs again.
 class Node : public Ref {
 public:
   /// A plain node: anchor (0, 0), content size (0, 0). Autoreleased.
@@ -52,7 +57,8 @@ public:
   void removeFromParent(bool cleanup = true);
   /// The first child in child order with `tag`, or nullptr.
   [[nodiscard]] Node* getChildByTag(int tag) const;
-  /// Children in draw order (z, then arrival).
+  /// Children in draw order (z, then arrival): child i is the i-th drawn.
+  /// Copy the list before changing the children while walking it.
   [[nodiscard]] const std::vector<Node*>& getChildren() const { return children_; }
   [[nodiscard]] std::size_t getChildrenCount() const { return children_.size(); }
   [[nodiscard]] Node* getParent() const { return parent_; }
@@ -144,23 +150,28 @@ public:
   [[nodiscard]] std::size_t getNumberOfRunningActions() const;
 
   // --- schedules -------------------------------------------------------------
-  /// Calls `update(dt)` every frame.
+  /// Calls `update(dt)` every frame (priority 0: in order of scheduling among
+  /// the nodes of equal priority; lower priorities first).
   void scheduleUpdate();
+  void scheduleUpdateWithPriority(int priority);
   void unscheduleUpdate();
   /// Calls `callback(dt)` every `interval` seconds (0 = every frame), `repeat`
   /// more times after the first (kRepeatForever for endless), first after
   /// `delay` seconds (0 = after the first interval). One schedule per `key`:
-  /// scheduling an existing key replaces its interval.
+  /// scheduling an existing key replaces it (its time starts anew). Timing
+  /// rules: see `Scheduler`.
   void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                 const std::string& key);
   void schedule(std::function<void(float)> callback, float interval, const std::string& key);
-  /// Calls `callback(dt)` once after `delay` seconds (0 = next frame).
+  /// Calls `callback(dt)` once after `delay` seconds (0 = next frame); `key`
+  /// as for `schedule`.
   void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
   void unschedule(const std::string& key);
   [[nodiscard]] bool isScheduled(const std::string& key) const;
   /// Stops every schedule and the per-frame update of this node.
   void unscheduleAllCallbacks();
-  /// Stops actions and schedules of this node and its subtree.
+  /// Stops actions and schedules of this node and its subtree. (A node's event
+  /// listeners are removed when it is destroyed.)
   void cleanup();
 
   // --- drawing ---------------------------------------------------------------
@@ -185,7 +196,7 @@ public:
   ~Node() override;
 
   /// Repeat count for `schedule`: endless.
-  static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+  static constexpr unsigned kRepeatForever = Scheduler::kRepeatForever;
 
 protected:
   Node();
@@ -195,9 +206,13 @@ protected:
   virtual void onColorChanged() {}
 
 private:
+  /// Places `child` after every child of z <= `z` (and retains nothing).
   void insertChild(Node* child, int z);
+  /// Takes `child` out: leaves the stage, optional cleanup, releases.
   void detachChild(Node* child, bool cleanup);
   void notifyColorChangedInSubtree();
+  void pauseSchedulesAndActions();
+  void resumeSchedulesAndActions();
 
   Node* parent_ = nullptr;            // not retained
   std::vector<Node*> children_;       // retained, in draw order

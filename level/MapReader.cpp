@@ -71,7 +71,7 @@ bool MapReader::parseXMLFile(const std::string& name) {
   parser.setDelegator(this);
   const std::string fullPath = engine::FileUtils::instance().fullPathForFilename(name);
   if (fullPath.empty()) {
-    parseError = {name, 0, 0, "no such file in the search paths"};
+    parseError = {name, 0, 0, "cannot find the file"};
     std::fprintf(stderr, "level: %s\n", parseError.toString().c_str());
     return false;
   }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/LevelReadListener.h"
+
+class GameMap;
+
+/// "--check-levels FILE": reads `path` as the game does and prints one line a
+/// finding, "FILE:LINE:COLUMN: error|warning: message", in file order, then a
+/// summary line (worlds, maps per mode list, separators, findings). Returns 0
+/// when there is no error (warnings allowed), 1 otherwise. Errors: a missing or
+/// not well-formed file. Warnings: what the reader ignores or the game cannot
+/// play as meant (see LevelChecker).
+int checkLevels(const std::string& path, std::ostream& out);
+
+/// One problem of a level file.
+struct LevelFinding {
+  int line = 0;    // 1-based; 0 when the file could not be read
+  int column = 0;  // 1-based
+  bool error = false;
+  std::string message;
+};
+
+/// Collects the warnings of a level file while the reader reads it: duplicate
+/// map names; map-child elements before any map; "segment" outside "cshell";
+/// "seperator" before any world, in an expert mode, or below the value of the
+/// one before; themes outside 0 to 15; colour codes and background indices
+/// beyond the colour list of the world being read; "bin" characters other than
+/// 0, 1 and 2; lines with fewer than two segments or a speed not above 0; and,
+/// once the file is read (finish), colour maps without a centre colour or
+/// with segment colours no ball carries.
+class LevelChecker : public LevelReadListener {
+public:
+  void elementStarting(const MapReader& reader, std::string_view name, const LevelAttributes& attributes,
+                       int line, int column) override;
+  /// The checks that need whole maps.
+  void finish(const MapReader& reader);
+
+  std::vector<LevelFinding> findings;  // in the order found
+
+private:
+  struct Place {
+    int line = 0;
+    int column = 0;
+  };
+
+  void warn(std::string message);
+  void checkMap(const LevelAttributes& attributes);
+  void checkMapChild(const MapReader& reader, std::string_view name, const LevelAttributes& attributes);
+  void checkSegment(const MapReader& reader, const LevelAttributes& attributes);
+  void checkSeperator(const MapReader& reader, const LevelAttributes& attributes);
+  void checkBin(const LevelAttributes& attributes, std::string_view element);
+  void checkColor(const MapReader& reader, int color, std::string_view what);
+  void checkColorIndex(const MapReader& reader, int index, std::string_view what);
+  void checkColorMap(const GameMap& map, Place place);
+
+  Place current;                           // the element being read
+  std::vector<Place> mapPlaces;            // of every map element, by global index
+  std::map<std::string, int> mapNameLines; // line of the first map of each name
+};

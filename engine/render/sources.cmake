@@ -1,1 +1,9 @@
-set(ENGINE_RENDER_SOURCES)
+set(ENGINE_RENDER_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteSheetReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrameCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontCache.cpp)

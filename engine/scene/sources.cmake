@@ -1,1 +1,8 @@
 set(ENGINE_SCENE_SOURCES)
+# Drawing nodes.
+list(APPEND ENGINE_SCENE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteBatchNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// Open TrueType fonts by file name and pixel size.
+class FontCache {
+public:
+  static FontCache& instance();
+  ~FontCache();
+
+  /// The font file `name` (found through FileUtils) opened at `pixelSize`
+  /// pixels, owned by the cache. nullptr, with one "render:" message per name
+  /// and size, when it cannot be opened.
+  [[nodiscard]] TTF_Font* getFont(const std::string& name, int pixelSize);
+  /// Closes every font.
+  void removeAllFonts();
+
+private:
+  FontCache() = default;
+  [[nodiscard]] static TTF_Font* openFont(const std::string& name, int pixelSize);
+
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr marks a failed open
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+std::uint8_t multiplyBytes(std::uint8_t x, std::uint8_t y) {
+  return static_cast<std::uint8_t>((x * y + 127) / 255);
+}
+
+}  // namespace
+
+void Renderer::drawScreenOverlay(Color3B color, std::uint8_t opacity) {
+  const Size design = getDesignSize();
+  const auto quad = makeQuad(Rect{Vec2{}, design}, TexRect{}, Color4B{color, opacity});
+  drawTriangles(nullptr, quad, AffineTransform::identity());
+}
+
+float Renderer::getPixelsPerPoint() const { return getPixelSize().width / kDesignWidth; }
+
+Size Renderer::getDesignSize() const {
+  const Size pixels = getPixelSize();
+  if (pixels.width <= 0.0f) return Size{kDesignWidth, 0.0f};
+  return Size{kDesignWidth, kDesignWidth * pixels.height / pixels.width};
+}
+
+std::array<Vertex, 6> makeQuad(const Rect& area, const TexRect& uv, Color4B color) {
+  const Vertex lowerLeft{Vec2{area.minX(), area.minY()}, color, Vec2{uv.u0, uv.v1}};
+  const Vertex lowerRight{Vec2{area.maxX(), area.minY()}, color, Vec2{uv.u1, uv.v1}};
+  const Vertex upperRight{Vec2{area.maxX(), area.maxY()}, color, Vec2{uv.u1, uv.v0}};
+  const Vertex upperLeft{Vec2{area.minX(), area.maxY()}, color, Vec2{uv.u0, uv.v0}};
+  return {lowerLeft, lowerRight, upperRight, lowerLeft, upperRight, upperLeft};
+}
+
+Color4B modulate(Color4B base, Color3B color, std::uint8_t opacity) {
+  return {multiplyBytes(base.r, color.r), multiplyBytes(base.g, color.g), multiplyBytes(base.b, color.b),
+          multiplyBytes(base.a, opacity)};
+}
+
+}  // namespace engine

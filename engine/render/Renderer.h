@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/base/AffineTransform.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture;
+
+/// The design width in points: it fills the screen's pixel width.
+inline constexpr float kDesignWidth = 960.0f;
+
+/// One corner of a triangle as a node hands it to the renderer.
+struct Vertex {
+  Vec2 position;   // design points in the node's own space
+  Color4B color;   // straight (not premultiplied) alpha; multiplies the texel
+  Vec2 texCoord;   // [0, 1] across the texture, v = 0 at the image's top row
+};
+
+/// A rectangle of a texture in texture coordinates, (u0, v0) its top-left.
+struct TexRect {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+};
+
+/// Where the scene graph draws: a window or an offscreen surface.
+///
+/// Design points map to pixels by `getPixelsPerPoint()` (pixel width / 960),
+/// with y flipped (design y goes up, pixel rows go down). Geometry is drawn in
+/// the order it is submitted; consecutive geometry of one texture and clip is
+/// one batch.
+///
+/// Alpha is straight: a vertex colour (r, g, b, a) multiplies the texel and the
+/// result is blended as src x a + dst x (1 - a). Textures carry the colour of
+/// their nearest visible texel in fully transparent texels and text is
+/// rasterised white, so filtered edges of tinted sprites and of text pick up no
+/// dark fringe on any background.
+///
+/// A frame is `beginFrame`, then any drawing, then `endFrame`.
+class Renderer {
+public:
+  virtual ~Renderer() = default;
+
+  // --- frame -----------------------------------------------------------------
+  /// Starts a frame: fills the whole target with `clearColor` (its alpha is
+  /// ignored) and picks up a changed target size.
+  virtual void beginFrame(Color3B clearColor) = 0;
+  /// Draws what is still batched and shows the frame (a window presents it).
+  virtual void endFrame() = 0;
+
+  // --- drawing ---------------------------------------------------------------
+  /// Draws a triangle list (every three vertices one triangle), mapped by
+  /// `nodeToWorld` into design points of the screen. `texture` nullptr draws
+  /// the vertex colours alone. The vertices are copied.
+  virtual void drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                             const AffineTransform& nodeToWorld) = 0;
+  /// Clips later drawing to `worldRect` (design points) intersected with the
+  /// clip already in force, until the matching `popClip`. Pushes must be
+  /// popped within the frame.
+  virtual void pushClip(const Rect& worldRect) = 0;
+  virtual void popClip() = 0;
+  /// Covers the whole screen with `color` at `opacity` (0 to 255): the fade
+  /// transition's overlay.
+  void drawScreenOverlay(Color3B color, std::uint8_t opacity);
+
+  // --- target ----------------------------------------------------------------
+  /// The target's size in pixels (a window's drawable size on high-DPI screens).
+  [[nodiscard]] virtual Size getPixelSize() const = 0;
+  /// Pixels per design point: pixel width / 960.
+  [[nodiscard]] float getPixelsPerPoint() const;
+  /// The visible area in design points: 960 wide, height as the target's aspect
+  /// gives.
+  [[nodiscard]] Size getDesignSize() const;
+  /// Writes what has been drawn so far this frame (offscreen: also the last
+  /// finished frame) as a PNG. A window's contents are read back before
+  /// `endFrame`. False, with one "render:" message, when it cannot be written.
+  [[nodiscard]] virtual bool saveScreenshot(const std::string& path) = 0;
+  /// How many draw calls went to the device since creation (statistics and tests).
+  [[nodiscard]] virtual std::uint64_t getDrawCallCount() const = 0;
+};
+
+/// The two triangles of `area` (lower-left origin, node space) with texture
+/// rectangle `uv` and one colour.
+[[nodiscard]] std::array<Vertex, 6> makeQuad(const Rect& area, const TexRect& uv, Color4B color);
+
+/// `base` multiplied channel by channel by `color` and its alpha by `opacity`:
+/// the colour a node's vertex reaches the screen with.
+[[nodiscard]] Color4B modulate(Color4B base, Color3B color, std::uint8_t opacity);
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+int roundToInt(float value) { return static_cast<int>(std::lround(value)); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "render: no accelerated renderer (%s); using the software renderer\n", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "render: cannot create a renderer for the window: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "render: bad offscreen size %dx%d\n", width, height);
+    return nullptr;
+  }
+  // RGB, not ARGB: blending into an alpha target lowers its alpha and the
+  // screenshots would come out partly transparent.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (renderer == nullptr) {
+    std::fprintf(stderr, "render: cannot create a %dx%d offscreen target: %s\n", width, height, SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  refreshPixelSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+  Texture::forgetRenderer(renderer_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::beginFrame(Color3B clearColor) {
+  assert(clips_.empty() && "a clip was pushed and not popped in the last frame");
+  batch_.clear();
+  batchTexture_ = nullptr;
+  refreshPixelSize();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+  flush();
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                                const AffineTransform& nodeToWorld) {
+  assert(vertices.size() % 3 == 0);
+  if (vertices.empty()) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  SDL_Texture* handle = nullptr;
+  if (texture != nullptr) {
+    handle = texture->handleFor(renderer_);
+    if (handle == nullptr) return;
+  }
+  if (handle != batchTexture_) {
+    flush();
+    batchTexture_ = handle;
+  }
+  const float scale = getPixelsPerPoint();
+  const AffineTransform worldToPixels{scale, 0.0f, 0.0f, -scale, 0.0f, static_cast<float>(pixelHeight_)};
+  const AffineTransform toPixels = worldToPixels * nodeToWorld;
+  for (const Vertex& v : vertices) {
+    const Vec2 p = toPixels.apply(v.position);
+    batch_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+  }
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+  flush();
+  ClipRect clip = toPixels(worldRect);
+  if (!clips_.empty()) {
+    const ClipRect& outer = clips_.back();
+    const int x0 = std::max(clip.x, outer.x);
+    const int y0 = std::max(clip.y, outer.y);
+    const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
+    const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+    clip = ClipRect{x0, y0, x1 - x0, y1 - y0};
+  }
+  clips_.push_back(clip);
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  assert(!clips_.empty() && "popClip without pushClip");
+  flush();
+  clips_.pop_back();
+  applyClip();
+}
+
+Size SdlRenderer::getPixelSize() const {
+  return Size{static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+  flush();
+  SDL_Surface* pixels = surface_ != nullptr ? surface_ : readWindowPixels();
+  const bool written = pixels != nullptr && IMG_SavePNG(pixels, path.c_str()) == 0;
+  if (!written) std::fprintf(stderr, "render: cannot write screenshot '%s': %s\n", path.c_str(), SDL_GetError());
+  if (pixels != surface_) SDL_FreeSurface(pixels);
+  return written;
+}
+
+void SdlRenderer::flush() {
+  if (batch_.empty()) return;
+  SDL_RenderGeometry(renderer_, batchTexture_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  ++drawCalls_;
+  batch_.clear();
+}
+
+void SdlRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const ClipRect& clip = clips_.back();
+  if (clip.w <= 0 || clip.h <= 0) return;  // nothing is drawn meanwhile
+  const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+  SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::refreshPixelSize() {
+  if (SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
+    pixelWidth_ = surface_ != nullptr ? surface_->w : 0;
+    pixelHeight_ = surface_ != nullptr ? surface_->h : 0;
+  }
+}
+
+SdlRenderer::ClipRect SdlRenderer::toPixels(const Rect& worldRect) const {
+  const float scale = getPixelsPerPoint();
+  const int x0 = roundToInt(worldRect.minX() * scale);
+  const int x1 = roundToInt(worldRect.maxX() * scale);
+  const int y0 = roundToInt(static_cast<float>(pixelHeight_) - worldRect.maxY() * scale);
+  const int y1 = roundToInt(static_cast<float>(pixelHeight_) - worldRect.minY() * scale);
+  return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Surface* SdlRenderer::readWindowPixels() const {
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGB888);
+  if (pixels == nullptr) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels->pixels, pixels->pitch) != 0) {
+    SDL_FreeSurface(pixels);
+    return nullptr;
+  }
+  return pixels;
+}
+
+}  // namespace engine

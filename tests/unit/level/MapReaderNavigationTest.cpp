@@ -41,6 +41,7 @@ TEST_F(MapReaderNavigation, SelectWorldCopiesTheWorldsValuesIn) {
 }
 
 TEST_F(MapReaderNavigation, SelectWorldWithABadIndexIsACallerError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto reader = read(levelXml("<world/>"));
   reader->selectWorld(0);
   EXPECT_DEBUG_DEATH(reader->selectWorld(1), "no such world");

@@ -6,3 +6,8 @@ list(APPEND ENGINE_SCENE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp)
+# Menus and the scroll view.
+list(APPEND ENGINE_SCENE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SceneTouchListener.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp)

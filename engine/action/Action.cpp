@@ -1,0 +1,50 @@
+#include "engine/action/Action.h"
+
+#include <cassert>
+
+namespace engine {
+
+void Action::startWithTarget(Node* target) {
+  assert(target != nullptr);
+  target_ = target;
+  done_ = false;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+ActionInterval::ActionInterval(float duration) : Action(duration) { assert(duration >= 0.0f); }
+
+void ActionInterval::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  elapsed_ = 0.0;
+  started_ = false;
+}
+
+void ActionInterval::startIfNeeded() {
+  if (started_) return;
+  started_ = true;
+  onStart();
+}
+
+float ActionInterval::step(float dt) {
+  assert(!isDone() && !isStopped());
+  startIfNeeded();
+  elapsed_ += static_cast<double>(dt);
+  const auto duration = static_cast<double>(getDuration());
+  if (elapsed_ < duration) {
+    update(static_cast<float>(elapsed_ / duration));
+    return 0.0f;
+  }
+  update(1.0f);
+  markDone();
+  return static_cast<float>(elapsed_ - duration);
+}
+
+float ActionInstant::step(float dt) {
+  assert(!isDone() && !isStopped());
+  markDone();
+  perform();
+  return dt;
+}
+
+}  // namespace engine

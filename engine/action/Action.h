@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// Something that changes a node over time: the base of every action.
+///
+/// Actions are data: made by a static `create` factory (autoreleased), run on
+/// one node at a time (`Node::runAction`), and advanced by the action manager
+/// with each frame's dt through `step`. A step that finishes an action hands
+/// back the part of dt it did not use, so sequences and repeats carry leftover
+/// time into their next step or loop and never drift.
+///
+/// An action reads its start values (where the node is, its angle, colour...)
+/// at its first step, not when it is run: the node may be placed between
+/// `runAction` and the next frame. Duration-0 actions finish on their first step.
+class Action : public Ref {
+public:
+  [[nodiscard]] int getTag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  /// The node this action runs on; nullptr before it runs and once stopped.
+  [[nodiscard]] Node* getTarget() const { return target_; }
+  [[nodiscard]] bool isDone() const { return done_; }
+  /// Seconds; infinite for endless repeats.
+  [[nodiscard]] float getDuration() const { return duration_; }
+
+  /// Binds to `target` and rewinds: the next step is the first. Called by the
+  /// action manager and by composites for their children.
+  virtual void startWithTarget(Node* target);
+  /// Advances by `dt` seconds. Returns the seconds left unused once the action
+  /// is done (0 while it runs on).
+  virtual float step(float dt) = 0;
+  /// Ends the action where it stands and unbinds it. A composite stops its
+  /// running children; a composite stopped from inside a child's call-back
+  /// steps no further.
+  virtual void stop();
+
+protected:
+  explicit Action(float duration) : duration_(duration) {}
+  ~Action() override = default;
+
+  /// Hands `action` to the autorelease pool; the body of every `create`.
+  template <class T>
+  static T* autoreleased(T* action) {
+    action->autorelease();
+    return action;
+  }
+  void markDone() { done_ = true; }
+  /// True once `stop` ran (the target is gone): composites check it after
+  /// each child step.
+  [[nodiscard]] bool isStopped() const { return target_ == nullptr; }
+
+private:
+  Node* target_ = nullptr;  // not retained: the action manager retains it
+  float duration_;          // seconds
+  int tag_ = kInvalidTag;
+  bool done_ = false;
+};
+
+/// An action that interpolates over its duration: `update` receives the
+/// progress, 0 at the start and 1 at the end. Eases may pass values outside
+/// [0, 1] (back eases overshoot); subclasses extrapolate linearly there.
+class ActionInterval : public Action {
+public:
+  void startWithTarget(Node* target) override;
+  float step(float dt) override;
+
+  /// Sets the target to its state at `progress`.
+  virtual void update(float progress) = 0;
+
+protected:
+  explicit ActionInterval(float duration);
+  /// Reads the start values from the target; called on the first step.
+  virtual void onStart() {}
+
+private:
+  friend class ActionEase;  // starts and drives the action it wraps
+
+  void startIfNeeded();
+
+  double elapsed_ = 0.0;  // seconds since the first step began; double so frames add up exactly
+  bool started_ = false;  // onStart has run
+};
+
+/// An action that happens at once on its first step and takes no time.
+class ActionInstant : public Action {
+public:
+  float step(float dt) override;
+
+protected:
+  ActionInstant() : Action(0.0f) {}
+  /// Does the action's one thing to the target.
+  virtual void perform() = 0;
+};
+
+}  // namespace engine

@@ -1,6 +1,8 @@
 #include "app/Driver.h"
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
 
 #include "app/JsonWriter.h"
 
@@ -37,6 +39,16 @@ int Driver::run(std::istream& in) {
     return 1;
   }
   return 0;
+}
+
+int Driver::runFile(const std::string& path) {
+  if (path == "-") return run(std::cin);
+  std::ifstream file(path);
+  if (!file) {
+    err_ << "script: cannot read '" << path << "'" << std::endl;
+    return 1;
+  }
+  return run(file);
 }
 
 std::string Driver::execute(const DriverCommand& command) {

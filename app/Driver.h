@@ -65,6 +65,9 @@ public:
   /// Runs the script read from `in`. Returns 0, or 1 after printing
   /// "script:LINE: message" on `err`.
   [[nodiscard]] int run(std::istream& in);
+  /// Runs the script file at `path` ("-" = standard input); 1 with a
+  /// "script:" message when it cannot be read.
+  [[nodiscard]] int runFile(const std::string& path);
   /// Runs one command; returns an error message or "".
   [[nodiscard]] std::string execute(const DriverCommand& command);
 

@@ -134,6 +134,10 @@ std::string helpText() {
     text += left + std::string(info.help) + "\n";
   }
   text +=
+      "\nLevel tools (run alone, then exit):\n"
+      "  --dump-levels FILE    prints the worlds, maps and separators of a level file\n"
+      "  --check-levels FILE   checks a level file and reports errors and warnings\n";
+  text +=
       "\nScript commands, one a line ('#' starts a comment):\n"
       "  frames N       run N frames\n"
       "  wait S         run frames until S seconds of game time have passed\n"

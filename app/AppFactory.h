@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/runtime/Application.h"
+
+namespace app {
+
+/// The game's application object, which the program drives through the
+/// lifecycle (launch, background, foreground) in a window or headless.
+///
+/// The one seam for the game's start-up: until the game's own application
+/// object exists, this one runs an empty scene named "empty" (design width
+/// 960, black), stops the frame loop and pauses audio in the background and
+/// undoes both in the foreground.
+[[nodiscard]] std::unique_ptr<engine::Application> createApplication();
+
+/// Creates the application, asks for its drawing context and launches it
+/// (the director's frame size and renderer must be set). nullptr, with one
+/// "yulox:" message, when the launch fails.
+[[nodiscard]] std::unique_ptr<engine::Application> launchApplication();
+
+}  // namespace app

@@ -1,0 +1,111 @@
+#include "app/DesktopShell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "app/AppFactory.h"
+#include "app/Driver.h"
+#include "app/EngineTarget.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/runtime/DesktopWindow.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+
+namespace app {
+
+namespace {
+
+/// The game's name, the window's title.
+constexpr const char* kWindowTitle = "Yulox";
+
+/// Turns window events into touches, keys and lifecycle calls.
+class WindowEventHandler {
+public:
+  WindowEventHandler(engine::DesktopWindow& window, engine::Application& application)
+      : window_(window), application_(application) {}
+
+  void operator()(const engine::WindowEvent& event) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::EventDispatcher& events = director.getEventDispatcher();
+    using Kind = engine::WindowEvent::Kind;
+    switch (event.kind) {
+      case Kind::TouchBegan: events.dispatchTouchBegan(event.location); break;
+      case Kind::TouchMoved: events.dispatchTouchMoved(event.location); break;
+      case Kind::TouchEnded: events.dispatchTouchEnded(event.location); break;
+      case Kind::BackPressed: events.dispatchKeyPressed(engine::KeyCode::Back); break;
+      case Kind::BackReleased: events.dispatchKeyReleased(engine::KeyCode::Back); break;
+      case Kind::ToggleFullscreen: window_.toggleFullscreen(); break;
+      case Kind::FocusLost:
+        if (!inBackground_) application_.applicationDidEnterBackground();
+        inBackground_ = true;
+        break;
+      case Kind::FocusGained:
+        if (inBackground_) application_.applicationWillEnterForeground();
+        inBackground_ = false;
+        break;
+      case Kind::Resized: director.setFrameSize(window_.getDrawableSize()); break;
+      case Kind::Close: director.end(); break;
+    }
+  }
+
+private:
+  engine::DesktopWindow& window_;
+  engine::Application& application_;
+  bool inBackground_ = false;
+};
+
+/// The player's loop: real time, at most one frame per animation interval.
+void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
+  engine::Director& director = engine::Director::getInstance();
+  double last = engine::DesktopWindow::now();
+  while (!director.isEnded()) {
+    window.pollEvents(handler);
+    if (director.isEnded()) break;
+    if (!director.isAnimating()) {
+      window.waitForEvent(0.1f);
+      last = engine::DesktopWindow::now();
+      continue;
+    }
+    const double now = engine::DesktopWindow::now();
+    const double interval = director.getAnimationInterval();
+    if (now - last < interval) {
+      engine::DesktopWindow::sleep(interval - (now - last));
+      continue;
+    }
+    const float dt = std::min(static_cast<float>(now - last), kMaxFrameTime);
+    last = now;
+    director.mainLoopStep(dt);
+  }
+}
+
+}  // namespace
+
+int runDesktop(const Options& options, engine::ScriptedHost* host) {
+  std::optional<engine::Size> size;
+  if (options.size) size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
+  std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
+  if (!window) return 1;
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize(window->getDrawableSize());
+  director.setRenderer(&window->getRenderer());
+
+  int status = 1;
+  if (const std::unique_ptr<engine::Application> application = launchApplication()) {
+    status = 0;
+    WindowEventHandler handler(*window, *application);
+    if (options.scriptPath) {
+      // The script drives the window: fixed frames, each drawn, events polled after each.
+      EngineTarget target(window->getRenderer(), host, [&] { window->pollEvents(handler); });
+      Driver driver(target, std::cout, std::cerr);
+      status = driver.runFile(*options.scriptPath);
+    } else {
+      runFrameLoop(*window, handler);
+    }
+  }
+  shutDownEngine();
+  return status;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/Options.h"
+
+namespace engine {
+class ScriptedHost;
+}
+
+namespace app {
+
+/// Runs the game in a window titled "Yulox" until the window is closed or the
+/// game ends the main loop. The mouse is a touch, Escape and Backspace send
+/// the back key, F11 toggles full screen, losing the focus sends the
+/// application to the background (frame loop stopped, audio paused by the
+/// application) and regaining it brings it back. The design width stays 960;
+/// the visible height follows the window's drawable size.
+///
+/// Frames use the real clock (dt capped at `kMaxFrameTime` after a stall),
+/// no faster than the director's animation interval, on top of vsync.
+/// With --script the script drives the window instead, at fixed 1/60 s
+/// frames, each one drawn. `host` is the scripted host when there is one.
+/// Returns the exit status.
+[[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host);
+
+/// The longest frame the game sees, in seconds: a stall (a dragged window, a
+/// debugger) does not become one big step.
+inline constexpr float kMaxFrameTime = 0.25f;
+
+}  // namespace app

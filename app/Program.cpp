@@ -1,0 +1,116 @@
+#include "app/Program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/AppFactory.h"
+#include "app/DesktopShell.h"
+#include "app/Driver.h"
+#include "app/EngineTarget.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/DesktopHost.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/ScriptedHost.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/runtime/Director.h"
+
+namespace app {
+
+namespace {
+
+/// A file every assets folder holds.
+constexpr const char* kAssetsMarker = "fonts/circula.ttf";
+
+void setUpAssets(const Options& options, const std::string& executablePath) {
+  for (const std::string& folder : assetFolderCandidates(options, executablePath)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::path(folder) / kAssetsMarker, error)) {
+      engine::FileUtils::instance().setSearchPaths({folder});
+      return;
+    }
+  }
+  std::fprintf(stderr, "yulox: no assets folder found (give one with --assets DIR)\n");
+  if (!options.assetsDir.empty()) engine::FileUtils::instance().setSearchPaths({options.assetsDir});
+}
+
+void setUpStore(const Options& options) {
+  const std::string folder = options.dataDir.empty() ? engine::KeyValueStore::defaultFolder() : options.dataDir;
+  // A store that cannot open keeps values in memory and says so itself.
+  (void)engine::KeyValueStore::instance().open(folder);
+}
+
+/// Installs the host bridge; returns the scripted host when that is the one.
+engine::ScriptedHost* setUpHost(const Options& options) {
+  if (!options.usesScriptedHost()) {
+    engine::HostBridge::install(std::make_unique<engine::DesktopHost>([] { engine::Director::getInstance().end(); }));
+    return nullptr;
+  }
+  engine::ScriptedHost::Sink sink;
+  if (options.logHost) sink = [](const std::string& line) { std::cout << line << std::endl; };
+  auto host = std::make_unique<engine::ScriptedHost>(
+      [] { return static_cast<float>(engine::Director::getInstance().getTotalTime()); }, std::move(sink));
+  for (const auto& [name, value] : options.host) {
+    if (!host->set(name, value)) return nullptr;
+  }
+  engine::ScriptedHost* scripted = host.get();
+  engine::HostBridge::install(std::move(host));
+  return scripted;
+}
+
+/// Headless runs need no display and no sound device; a driver set from
+/// outside wins.
+void chooseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+int runHeadless(const Options& options, engine::ScriptedHost* host) {
+  if (!options.scriptPath) {
+    std::fprintf(stderr, "yulox: --headless needs --script FILE ('-' for standard input)\n");
+    return 1;
+  }
+  const Options::PixelSize size = *options.screenSize();
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(size.width, size.height);
+  if (!renderer) return 1;
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+  director.setRenderer(renderer.get());
+  director.setDrawingEnabled(false);  // a frame is drawn only for a screenshot
+
+  int status = 1;
+  if (const std::unique_ptr<engine::Application> application = launchApplication()) {
+    EngineTarget target(*renderer, host);
+    Driver driver(target, std::cout, std::cerr);
+    status = driver.runFile(*options.scriptPath);
+  }
+  shutDownEngine();
+  return status;
+}
+
+}  // namespace
+
+std::vector<std::string> assetFolderCandidates(const Options& options, const std::string& executablePath) {
+  if (!options.assetsDir.empty()) return {options.assetsDir};
+  const std::filesystem::path folder = std::filesystem::path(executablePath).parent_path();
+  return {(folder / "assets").string(), (folder / ".." / "assets").string(),
+          (folder / ".." / "share" / "yulox" / "assets").string(), YULOX_INSTALL_ASSETS_DIR,
+          YULOX_SOURCE_ASSETS_DIR};
+}
+
+int runProgram(const Options& options, const std::string& executablePath) {
+  if (options.headless) chooseHeadlessDrivers();
+  setUpAssets(options, executablePath);
+  setUpStore(options);
+  if (options.seed) engine::Random::seed(*options.seed);
+  engine::ScriptedHost* host = setUpHost(options);
+  if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
+  if (options.headless) return runHeadless(options, host);
+  return runDesktop(options, host);
+}
+
+}  // namespace app

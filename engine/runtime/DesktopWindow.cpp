@@ -1,0 +1,170 @@
+#include "engine/runtime/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+using Kind = WindowEvent::Kind;
+
+/// `value` in whole screen points, at least 1.
+int toPoints(float value) { return std::max(1, static_cast<int>(value + 0.5f)); }
+
+std::optional<Kind> keyEvent(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  const bool down = key.type == SDL_KEYDOWN;
+  if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) {
+    if (down && key.repeat != 0) return std::nullopt;
+    return down ? Kind::BackPressed : Kind::BackReleased;
+  }
+  if (code == SDLK_F11 && down && key.repeat == 0) return Kind::ToggleFullscreen;
+  return std::nullopt;
+}
+
+std::optional<Kind> windowEvent(const SDL_WindowEvent& window) {
+  switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return Kind::FocusLost;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return Kind::FocusGained;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      return Kind::Resized;
+    case SDL_WINDOWEVENT_CLOSE:
+      return Kind::Close;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, std::optional<Size> size) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "window: no display: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  if (!size) {
+    SDL_Rect usable{0, 0, 540, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+      std::fprintf(stderr, "window: display size unknown (%s); using 540x960\n", SDL_GetError());
+    }
+    size = fittedSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
+  }
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        toPoints(size->width), toPoints(size->height),
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) {
+    std::fprintf(stderr, "window: cannot open a window: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createForWindow(window);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, std::move(renderer)));
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
+    : window_(window), renderer_(std::move(renderer)) {}
+
+DesktopWindow::~DesktopWindow() {
+  renderer_.reset();  // before its window
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size DesktopWindow::getDrawableSize() const { return renderer_->getPixelSize(); }
+
+Size DesktopWindow::getWindowSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& handler) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    std::optional<Kind> kind;
+    Vec2 location;
+    switch (event.type) {
+      case SDL_QUIT:
+        kind = Kind::Close;
+        break;
+      case SDL_WINDOWEVENT:
+        kind = windowEvent(event.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        kind = keyEvent(event.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
+        if (event.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;  // pressed outside the window
+        mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+        kind = mouseDown_ ? Kind::TouchBegan : Kind::TouchEnded;
+        location = windowToDesign({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                  getWindowSize());
+        break;
+      case SDL_MOUSEMOTION:
+        if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
+        kind = Kind::TouchMoved;
+        location = windowToDesign({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                  getWindowSize());
+        break;
+      default:
+        break;
+    }
+    if (kind) handler(WindowEvent{*kind, location});
+  }
+}
+
+void DesktopWindow::waitForEvent(float seconds) const {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0f));
+}
+
+void DesktopWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
+    std::fprintf(stderr, "window: cannot change full screen: %s\n", SDL_GetError());
+  }
+}
+
+double DesktopWindow::now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void DesktopWindow::sleep(double seconds) {
+  if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+Vec2 DesktopWindow::windowToDesign(Vec2 windowPoint, Size windowSize) {
+  if (windowSize.width <= 0.0f) return {};
+  const float scale = kDesignWidth / windowSize.width;
+  return {windowPoint.x * scale, (windowSize.height - windowPoint.y) * scale};
+}
+
+Size DesktopWindow::fittedSize(Size usable) {
+  float height = usable.height * 0.9f;
+  float width = height * 9.0f / 16.0f;
+  if (width > usable.width) {
+    width = usable.width;
+    height = width * 16.0f / 9.0f;
+  }
+  return {std::floor(width), std::floor(height)};
+}
+
+}  // namespace engine

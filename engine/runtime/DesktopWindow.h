@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer;
+
+/// What the desktop window reports, in the engine's terms.
+struct WindowEvent {
+  enum class Kind {
+    TouchBegan,     // left mouse button pressed
+    TouchMoved,     // the mouse moved with the left button held
+    TouchEnded,     // left mouse button released
+    BackPressed,    // Escape, Backspace or the device back key went down
+    BackReleased,   // ... and came up
+    ToggleFullscreen,  // F11
+    FocusLost,      // the window lost the keyboard focus or was minimised
+    FocusGained,
+    Resized,        // the drawable size changed
+    Close,          // the window was closed
+  };
+  Kind kind;
+  Vec2 location;  // touches: design points, origin bottom-left, y up
+};
+
+/// The game's desktop window on SDL: resizable, high-DPI aware, drawn by an
+/// SdlRenderer (accelerated with vsync, else software). One at a time.
+class DesktopWindow {
+public:
+  /// Opens a window titled `title`. `size` is in screen points; without it the
+  /// window is 9:16, 90 % of the display's usable height. nullptr, with one
+  /// "window:" message, when there is no display or no renderer.
+  static std::unique_ptr<DesktopWindow> open(const std::string& title, std::optional<Size> size);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  [[nodiscard]] SdlRenderer& getRenderer() const { return *renderer_; }
+  /// The drawable size in pixels (larger than the window's on high-DPI screens).
+  [[nodiscard]] Size getDrawableSize() const;
+  /// Hands every pending event to `handler`, in order.
+  void pollEvents(const std::function<void(const WindowEvent&)>& handler);
+  /// Waits up to `seconds` for an event (for a loop that is not animating).
+  void waitForEvent(float seconds) const;
+  void toggleFullscreen();
+
+  /// A monotonic clock in seconds.
+  [[nodiscard]] static double now();
+  static void sleep(double seconds);
+
+  /// A mouse position in window points (origin top-left, y down) in design
+  /// points (960 across the window's width, origin bottom-left, y up).
+  [[nodiscard]] static Vec2 windowToDesign(Vec2 windowPoint, Size windowSize);
+  /// The default window size in points for a display whose usable area is
+  /// `usable`: 9:16, 90 % of the usable height, narrowed to fit its width.
+  [[nodiscard]] static Size fittedSize(Size usable);
+
+private:
+  DesktopWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+  [[nodiscard]] Size getWindowSize() const;
+
+  SDL_Window* window_;                     // owned
+  std::unique_ptr<SdlRenderer> renderer_;  // draws into window_
+  bool mouseDown_ = false;                 // the left button is held (a touch is on)
+};
+
+}  // namespace engine

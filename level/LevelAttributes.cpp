@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -77,6 +78,7 @@ int readLeadingInt(std::string_view text) {
 float readLeadingFloat(std::string_view text) {
   text = skipSpace(text);
   const bool negative = takeSign(text);
+  const char* numberStart = text.data();
   const std::string_view whole = takeDigits(text);
   std::string_view fraction;
   if (!text.empty() && text.front() == '.') {
@@ -87,14 +89,17 @@ float readLeadingFloat(std::string_view text) {
   if (whole.empty() && fraction.empty()) return 0.0f;
   const long exponent = takeExponent(text);
 
-  std::string number(whole.empty() ? "0" : whole);
-  number += '.';
-  number += fraction.substr(0, kFractionDigits);
-  number += 'e';
-  number += std::to_string(exponent);
-
   float value = 0.0f;
-  const std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+  std::from_chars_result result{};
+  if (fraction.size() <= kFractionDigits) {
+    result = std::from_chars(numberStart, text.data(), value);
+  } else {
+    // Without the ignored digits.
+    std::string number(numberStart, fraction.data() + kFractionDigits);
+    number += 'e';
+    number += std::to_string(exponent);
+    result = std::from_chars(number.data(), number.data() + number.size(), value);
+  }
   if (result.ec == std::errc::result_out_of_range) {
     // Decimal magnitude: digits before the point (leading zeros aside) plus the exponent.
     const long magnitude = static_cast<long>(withoutLeadingZeros(whole).size()) + exponent;
@@ -106,7 +111,7 @@ float readLeadingFloat(std::string_view text) {
 const char* LevelAttributes::find(std::string_view name) const {
   if (pairs == nullptr) return nullptr;
   for (const char** pair = pairs; pair[0] != nullptr; pair += 2) {
-    if (name == pair[0]) return pair[1];
+    if (std::strncmp(pair[0], name.data(), name.size()) == 0 && pair[0][name.size()] == '\0') return pair[1];
   }
   return nullptr;
 }

@@ -137,7 +137,7 @@ const MapReader::Element MapReader::elementTable[] = {
 
 void MapReader::startElement(const char* name, const char** attributes) {
   const LevelAttributes table(attributes);
-  notifyListener(name, table);
+  if (readListener != nullptr) notifyListener(name, table);
   for (const Element& element : elementTable) {
     if (std::strcmp(name, element.name) == 0) {
       (this->*element.handle)(table);
@@ -153,7 +153,6 @@ void MapReader::endElement(const char* name) {
 void MapReader::textHandler(const char*, int) {}
 
 void MapReader::notifyListener(std::string_view name, const LevelAttributes& attributes) const {
-  if (readListener == nullptr) return;
   const engine::SAXParser::Position position =
       activeParser != nullptr ? activeParser->currentPosition() : engine::SAXParser::Position{};
   readListener->elementStarting(*this, name, attributes, position.line, position.column);

@@ -1,5 +1,6 @@
 // The reader's part of each element of the level file.
 #include <cstdint>
+#include <cstring>
 
 #include "level/MapReader.h"
 
@@ -11,8 +12,11 @@ constexpr int kColorCodeBit = 0x40;
 /// The shell type codes of a "bin" text: each character's code minus '0', no
 /// character rejected, so digits other than 0 to 2 give undefined codes.
 template <class Target>
-void addBinSegments(Target& target, const std::string& bin) {
-  for (const char c : bin) target.addSegment(static_cast<int>(static_cast<unsigned char>(c)) - '0');
+void addBinSegments(Target& target, const LevelAttributes& attributes) {
+  const char* bin = attributes.find("bin");
+  if (bin == nullptr) return;
+  target.segments.reserve(std::strlen(bin));
+  for (const char* c = bin; *c != '\0'; ++c) target.addSegment(static_cast<int>(static_cast<unsigned char>(*c)) - '0');
 }
 
 }  // namespace
@@ -42,7 +46,7 @@ void MapReader::readShell(const LevelAttributes& attributes) {
   GameMap* map = lastMap();
   if (map == nullptr) return;
   auto* ring = newAutoreleased<GameMapRing>();
-  addBinSegments(*ring, attributes.getString("bin"));
+  addBinSegments(*ring, attributes);
   ring->speed = attributes.getFloat("speed");
   map->rings.push_back(ring);
 }
@@ -81,7 +85,7 @@ void MapReader::readLine(const LevelAttributes& attributes) {
   GameMap* map = lastMap();
   if (map == nullptr) return;
   auto* line = newAutoreleased<GameMapLine>();
-  addBinSegments(*line, attributes.getString("bin"));
+  addBinSegments(*line, attributes);
   line->speed = attributes.getFloat("speed");
   line->position = attributes.getFloat("pos");
   map->lines.push_back(line);

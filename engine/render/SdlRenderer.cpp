@@ -18,6 +18,9 @@ SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 int roundToInt(float value) { return static_cast<int>(std::lround(value)); }
 
+/// Pixels; too small to move a pixel's coverage, large enough to be seen.
+constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
@@ -93,9 +96,17 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
   const float scale = getPixelsPerPoint();
   const AffineTransform worldToPixels{scale, 0.0f, 0.0f, -scale, 0.0f, static_cast<float>(pixelHeight_)};
   const AffineTransform toPixels = worldToPixels * nodeToWorld;
+  const std::size_t first = batch_.size();
   for (const Vertex& v : vertices) {
     const Vec2 p = toPixels.apply(v.position);
     batch_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+  }
+  // SDL's software renderer draws two triangles that form an upright
+  // rectangle as a copy of the texture rectangle between two opposite
+  // corners, which loses a quarter turn. When the node's x axis runs up or
+  // down the screen, a nudge of a 256th of a pixel keeps its quads triangles.
+  if (handle != nullptr && std::abs(toPixels.a) < std::abs(toPixels.b)) {
+    for (std::size_t i = first; i < batch_.size(); i += 3) batch_[i].position.x += kQuarterTurnNudge;
   }
 }
 

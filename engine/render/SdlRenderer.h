@@ -45,6 +45,8 @@ public:
 
   /// The offscreen target (nullptr for a window): pixels of the last frame.
   [[nodiscard]] SDL_Surface* getSurface() const { return surface_; }
+  /// The SDL renderer underneath, owned by this object.
+  [[nodiscard]] SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
 private:
   struct ClipRect {

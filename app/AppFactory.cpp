@@ -40,8 +40,8 @@ public:
 
 std::unique_ptr<engine::Application> createApplication() { return std::make_unique<EmptyApplication>(); }
 
-std::unique_ptr<engine::Application> launchApplication() {
-  std::unique_ptr<engine::Application> application = createApplication();
+std::unique_ptr<engine::Application> launchApplication(const ApplicationFactory& factory) {
+  std::unique_ptr<engine::Application> application = factory();
   application->initGLContextAttrs();
   if (!application->applicationDidFinishLaunching()) {
     std::fprintf(stderr, "yulox: the game did not start\n");

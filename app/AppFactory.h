@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/runtime/Application.h"
@@ -15,9 +16,13 @@ namespace app {
 /// undoes both in the foreground.
 [[nodiscard]] std::unique_ptr<engine::Application> createApplication();
 
-/// Creates the application, asks for its drawing context and launches it
-/// (the director's frame size and renderer must be set). nullptr, with one
-/// "yulox:" message, when the launch fails.
-[[nodiscard]] std::unique_ptr<engine::Application> launchApplication();
+/// Makes the application a run drives: `createApplication` in the game,
+/// another one in end-to-end tests that run their own scenes.
+using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+/// Creates the application with `factory`, asks for its drawing context and
+/// launches it (the director's frame size and renderer must be set). nullptr,
+/// with one "yulox:" message, when the launch fails.
+[[nodiscard]] std::unique_ptr<engine::Application> launchApplication(const ApplicationFactory& factory);
 
 }  // namespace app

@@ -82,7 +82,7 @@ void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
 
 }  // namespace
 
-int runDesktop(const Options& options, engine::ScriptedHost* host) {
+int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
   std::optional<engine::Size> size;
   if (options.size) size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
@@ -92,7 +92,7 @@ int runDesktop(const Options& options, engine::ScriptedHost* host) {
   director.setRenderer(&window->getRenderer());
 
   int status = 1;
-  if (const std::unique_ptr<engine::Application> application = launchApplication()) {
+  if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {
     status = 0;
     WindowEventHandler handler(*window, *application);
     if (options.scriptPath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppFactory.h"
 #include "app/Options.h"
 
 namespace engine {
@@ -18,9 +19,9 @@ namespace app {
 /// Frames use the real clock (dt capped at `kMaxFrameTime` after a stall),
 /// no faster than the director's animation interval, on top of vsync.
 /// With --script the script drives the window instead, at fixed 1/60 s
-/// frames, each one drawn. `host` is the scripted host when there is one.
-/// Returns the exit status.
-[[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host);
+/// frames, each one drawn. `host` is the scripted host when there is one;
+/// `factory` makes the application. Returns the exit status.
+[[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory);
 
 /// The longest frame the game sees, in seconds: a stall (a dragged window, a
 /// debugger) does not become one big step.

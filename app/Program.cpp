@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "app/AppFactory.h"
 #include "app/DesktopShell.h"
@@ -22,6 +23,13 @@
 namespace app {
 
 namespace {
+
+/// The running executable's path, for finding the assets next to it.
+std::string executablePath(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(argv0) : self.string();
+}
 
 /// A file every assets folder holds.
 constexpr const char* kAssetsMarker = "fonts/circula.ttf";
@@ -69,7 +77,7 @@ void chooseHeadlessDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-int runHeadless(const Options& options, engine::ScriptedHost* host) {
+int runHeadless(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
   if (!options.scriptPath) {
     std::fprintf(stderr, "yulox: --headless needs --script FILE ('-' for standard input)\n");
     return 1;
@@ -83,7 +91,7 @@ int runHeadless(const Options& options, engine::ScriptedHost* host) {
   director.setDrawingEnabled(false);  // a frame is drawn only for a screenshot
 
   int status = 1;
-  if (const std::unique_ptr<engine::Application> application = launchApplication()) {
+  if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {
     EngineTarget target(*renderer, host);
     Driver driver(target, std::cout, std::cerr);
     status = driver.runFile(*options.scriptPath);
@@ -102,15 +110,34 @@ std::vector<std::string> assetFolderCandidates(const Options& options, const std
           YULOX_SOURCE_ASSETS_DIR};
 }
 
-int runProgram(const Options& options, const std::string& executablePath) {
+int runProgram(const Options& options, const std::string& executablePath, const ApplicationFactory& factory) {
   if (options.headless) chooseHeadlessDrivers();
   setUpAssets(options, executablePath);
   setUpStore(options);
   if (options.seed) engine::Random::seed(*options.seed);
   engine::ScriptedHost* host = setUpHost(options);
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
-  if (options.headless) return runHeadless(options, host);
-  return runDesktop(options, host);
+  if (options.headless) return runHeadless(options, host, factory);
+  return runDesktop(options, host, factory);
+}
+
+int runMain(int argc, char** argv, const ApplicationFactory& factory) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const auto parsed = parseOptions(args);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "yulox: %s\n", error->c_str());
+    return 2;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.help) {
+    std::fputs(helpText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("yulox %s\n", YULOX_VERSION);
+    return 0;
+  }
+  return runProgram(options, executablePath(argv[0]), factory);
 }
 
 }  // namespace app

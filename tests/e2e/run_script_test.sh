@@ -5,8 +5,10 @@
 #   run_script_test.sh YULOX PNG_PROBE E2E_DIR NAME
 #
 # In E2E_DIR:
-#   scripts/NAME.txt    the driver script; it runs in a fresh folder, so `shot x.png`
-#                       writes there
+#   scripts/NAME.txt    the driver script (given with --script FILE); it runs in a
+#                       fresh folder, so `shot x.png` writes there
+#   scripts/NAME.stdin  instead of NAME.txt: the script, fed on standard input
+#                       (--script -)
 #   scripts/NAME.args   optional: more options for yulox, one per line
 #                       (--headless, --assets and --data DIR are always given)
 #   scripts/NAME.probe  optional: lines "FILE X Y [X Y]...": after the run each
@@ -22,9 +24,14 @@ if [[ $# -ne 4 ]]; then
 fi
 yulox=$1
 probe=$2
-dir=$3
+dir=$(cd "$3" && pwd)
 name=$4
 script="$dir/scripts/$name.txt"
+input=/dev/null
+if [[ -f "$dir/scripts/$name.stdin" ]]; then
+  script=-
+  input="$dir/scripts/$name.stdin"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,7 +45,7 @@ fi
 
 status=0
 (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" "${args[@]}" --script "$script") \
-  >"$work/out" 2>"$work/err" || status=$?
+  <"$input" >"$work/out" 2>"$work/err" || status=$?
 echo "exit $status" >>"$work/out"
 
 if [[ -f "$dir/scripts/$name.probe" ]]; then

@@ -24,13 +24,15 @@ constexpr int kMaps = 2000;
 /// every mode, separators, plain, line and colour maps.
 std::string generatedLevelFile() {
   std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<levels>\n";
-  xml += "  <global-shell speed=\"0.25\" width=\"28\" startradius=\"420\" shelldist=\"60\" centerradius=\"90\"/>\n";
+  xml +=
+      "  <global-shell speed=\"0.25\" width=\"28\" startradius=\"420\" shelldist=\"60\" "
+      "centerradius=\"90\"/>\n";
   xml += "  <global-ball speed=\"1.2\" radius=\"14\" radialspeed=\"1.5\"/>\n";
   for (int c = 0; c < 8; ++c) {
     xml += "  <global-color red=\"" + std::to_string(30 * c) + "\" green=\"120\" blue=\"" +
            std::to_string(255 - 30 * c) + "\"/>\n";
   }
-  const char* modes[] = {"classic", "termination", "expansion", "goRound",
+  const char* modes[] = {"classic",       "termination",       "expansion",       "goRound",
                          "classicExpert", "terminationExpert", "expansionExpert", "goRoundExpert"};
   const char* flags[] = {"", "t", "e", "a", "r", "tr", "c", "ae"};
   int map = 0;
@@ -42,7 +44,8 @@ std::string generatedLevelFile() {
       for (int i = 0; i < count; ++i, ++map) {
         if (mode < 4 && i % 20 == 0) {
           xml += "  <seperator name=\"Section " + std::to_string(i / 20) + "\" value=\"" + std::to_string(i) +
-                 "\" need=\"" + std::to_string(i / 2) + "\" theme=\"" + std::to_string((i / 20) % 16) + "\"/>\n";
+                 "\" need=\"" + std::to_string(i / 2) + "\" theme=\"" + std::to_string((i / 20) % 16) +
+                 "\"/>\n";
         }
         const char* flag = flags[(map + mode) % 8];
         xml += "  <map name=\"map-" + std::to_string(map) + "\" flags=\"" + flag + "\"/>\n";
@@ -52,11 +55,13 @@ std::string generatedLevelFile() {
           for (int ring = 0; ring < 3; ++ring) {
             xml += "  <cshell speed=\"0.125\">\n";
             for (int s = 0; s < 4; ++s) {
-              xml += "    <segment size=\"" + std::to_string(1 + s) + "\" color=\"" + std::to_string(s % 3) + "\"/>\n";
+              xml += "    <segment size=\"" + std::to_string(1 + s) + "\" color=\"" + std::to_string(s % 3) +
+                     "\"/>\n";
             }
             xml += "  </cshell>\n";
           }
-          for (int ball = 0; ball < 6; ++ball) xml += "  <cball color=\"" + std::to_string(ball % 3) + "\"/>\n";
+          for (int ball = 0; ball < 6; ++ball)
+            xml += "  <cball color=\"" + std::to_string(ball % 3) + "\"/>\n";
         } else {
           for (int ring = 0; ring < 4; ++ring) {
             xml += "  <shell bin=\"00101200110\" speed=\"" + std::to_string(0.1 * (ring + 1)) + "\"/>\n";
@@ -72,7 +77,7 @@ std::string generatedLevelFile() {
 
 /// The generated file in a fresh folder that is the only file search path.
 class LevelFile {
-public:
+ public:
   LevelFile() {
     std::string pattern = (fs::temp_directory_path() / "yulox-bench-XXXXXX").string();
     folder = mkdtemp(pattern.data());
@@ -88,7 +93,7 @@ public:
 
   [[nodiscard]] std::string path() const { return (folder / "maps.xml").string(); }
 
-private:
+ private:
   fs::path folder;
 };
 
@@ -113,7 +118,9 @@ void readThroughMapReader(benchmark::State& state) {
   }
 }
 
-void onStart(void* userData, const XML_Char*, const XML_Char**) { ++*static_cast<long*>(userData); }
+void onStart(void* userData, const XML_Char*, const XML_Char**) {
+  ++*static_cast<long*>(userData);
+}
 void onEnd(void*, const XML_Char*) {}
 void onText(void*, const XML_Char*, int) {}
 
@@ -161,24 +168,32 @@ void interleaved(benchmark::State& state) {
     baselineTime += between - start;
     readerTime += end - between;
   }
-  state.counters["ratio"] = std::chrono::duration<double>(readerTime).count() /
-                            std::chrono::duration<double>(baselineTime).count();
+  state.counters["ratio"] =
+      std::chrono::duration<double>(readerTime).count() / std::chrono::duration<double>(baselineTime).count();
 }
 
-BENCHMARK(readThroughMapReader)->Name("levels/map_reader_create")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readThroughMapReader)
+    ->Name("levels/map_reader_create")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(bareExpatParse)->Name("levels/bare_expat_baseline")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(interleaved)->Name("levels/interleaved")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(interleaved)
+    ->Name("levels/interleaved")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 /// Prints the usual table and keeps the times and the interleaved ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const std::string name = run.benchmark_name();
       if (name.starts_with("levels/map_reader")) reader = run.GetAdjustedRealTime();
       if (name.starts_with("levels/bare_expat")) baseline = run.GetAdjustedRealTime();
-      if (const auto found = run.counters.find("ratio"); found != run.counters.end()) ratio = found->second.value;
+      if (const auto found = run.counters.find("ratio"); found != run.counters.end())
+        ratio = found->second.value;
     }
   }
 
@@ -196,9 +211,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (reporter.ratio > 0.0) {
-    std::printf("MapReader::create of %d maps: %.2f ms, bare expat parse: %.2f ms; interleaved ratio %.2f "
-                "(goal: at most 1.5)\n",
-                kMaps, reporter.reader, reporter.baseline, reporter.ratio);
+    std::printf(
+        "MapReader::create of %d maps: %.2f ms, bare expat parse: %.2f ms; interleaved ratio %.2f "
+        "(goal: at most 1.5)\n",
+        kMaps, reporter.reader, reporter.baseline, reporter.ratio);
   }
   return 0;
 }

@@ -19,7 +19,7 @@ inline constexpr std::uint32_t FlagGoRound = 0x20;
 
 /// One level.
 class GameMap : public engine::Ref {
-public:
+ public:
   GameMap() = default;
 
   /// The flag bits of a "flags" text: each letter r, t, e, c, a sets its bit,
@@ -37,17 +37,17 @@ public:
   /// writes nothing.
   void done();
 
-  int doneState = -1;             // cache of the stored flag: -1 not read yet, 0 not done, 1 done
-  float rotateSpeed = 1.0f;       // launcher turn-time factor: x radialSpeed = seconds per turn; sign = direction
-  int globalIndex = 0;            // position in MapReader::maps
-  std::string name;               // keys the stored progress: unique, never changed between releases
-  std::vector<int> colorBalls;    // colour codes (bit 0x40 set) of the balls of a colour map
-  RefList<GameMapRing> rings;     // in file order; a colour ring joins when its "cshell" closes
-  RefList<GameMapLine> lines;     // in file order
-  std::uint32_t flags = 0;        // Flag* bits
-  int backgroundColorCode = -1;   // 0-based colour list index of the background; -1 = the scheme's
-  int centerColorCode = -1;       // 0-based colour list index a ball needs at the centre; -1 = none
+  int doneState = -1;        // cache of the stored flag: -1 not read yet, 0 not done, 1 done
+  float rotateSpeed = 1.0f;  // launcher turn-time factor: x radialSpeed = seconds per turn; sign = direction
+  int globalIndex = 0;       // position in MapReader::maps
+  std::string name;          // keys the stored progress: unique, never changed between releases
+  std::vector<int> colorBalls;   // colour codes (bit 0x40 set) of the balls of a colour map
+  RefList<GameMapRing> rings;    // in file order; a colour ring joins when its "cshell" closes
+  RefList<GameMapLine> lines;    // in file order
+  std::uint32_t flags = 0;       // Flag* bits
+  int backgroundColorCode = -1;  // 0-based colour list index of the background; -1 = the scheme's
+  int centerColorCode = -1;      // 0-based colour list index a ball needs at the centre; -1 = none
 
-protected:
+ protected:
   ~GameMap() override = default;
 };

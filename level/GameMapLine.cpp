@@ -1,3 +1,5 @@
 #include "level/GameMapLine.h"
 
-void GameMapLine::addSegment(int code) { segments.push_back(code); }
+void GameMapLine::addSegment(int code) {
+  segments.push_back(code);
+}

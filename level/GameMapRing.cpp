@@ -3,7 +3,9 @@
 #include "level/ColorScheme.h"
 #include "level/MapReader.h"
 
-void GameMapRing::addSegment(int code) { segments.push_back(code); }
+void GameMapRing::addSegment(int code) {
+  segments.push_back(code);
+}
 
 engine::Color4F GameMapRing::getSegmentColorForCode(int code) {
   const MapReader* reader = MapReader::getInstance();

@@ -28,7 +28,8 @@ struct GameMode {
   /// no mode gives the classic list.
   static constexpr std::size_t listIndex(int mode) {
     if (isNormal(mode)) return static_cast<std::size_t>(mode);
-    if (mode >= classicExpert && mode <= goRoundExpert) return static_cast<std::size_t>(mode - classicExpert) + 4;
+    if (mode >= classicExpert && mode <= goRoundExpert)
+      return static_cast<std::size_t>(mode - classicExpert) + 4;
     return 0;
   }
 };

@@ -6,10 +6,13 @@ GameWorld::GameWorld(const MapReader* owner) : reader(owner) {}
 
 void GameWorld::addSeperator(const std::string& name, int value, int need, int theme, int mode) {
   if (!GameMode::isNormal(mode)) return;
-  categorySeperators[static_cast<std::size_t>(mode)].push_back(CategorySeperator::create(name, value, need, theme));
+  categorySeperators[static_cast<std::size_t>(mode)].push_back(
+      CategorySeperator::create(name, value, need, theme));
 }
 
-std::vector<int> GameWorld::getMapsByCategory(int mode) const { return categoryMaps[GameMode::listIndex(mode)]; }
+std::vector<int> GameWorld::getMapsByCategory(int mode) const {
+  return categoryMaps[GameMode::listIndex(mode)];
+}
 
 RefList<CategorySeperator> GameWorld::getSeperators(int mode) const {
   if (!GameMode::isNormal(mode)) return {};

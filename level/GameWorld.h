@@ -16,7 +16,7 @@ class MapReader;
 /// per mode and one separator list per normal mode. Made by the level file
 /// reader, which it belongs to.
 class GameWorld : public engine::Ref {
-public:
+ public:
   /// A world of `reader` (not owned) with empty lists.
   explicit GameWorld(const MapReader* reader);
 
@@ -36,18 +36,20 @@ public:
   /// countDoneForMaps of the map list of `mode`.
   [[nodiscard]] int countDoneForCategory(int mode) const;
 
-  float radialSpeed = 1.0f;                    // the reader's radialSpeed when the world element was read
-  std::vector<engine::Color3B> colorCodes;     // the reader's colour list at that moment
-  int startRadius = 0;                         // the reader's startRadius at that moment
-  int shellDistance = 0;                       // the reader's shellDistance at that moment
-  int centerRadius = 0;                        // the reader's centerRadius at that moment
-  std::array<std::vector<int>, GameMode::listCount> categoryMaps;  // global indices per mode, list order of GameMode::all
-  std::array<RefList<CategorySeperator>, GameMode::normalCount> categorySeperators;  // per normal mode, file order
+  float radialSpeed = 1.0f;                 // the reader's radialSpeed when the world element was read
+  std::vector<engine::Color3B> colorCodes;  // the reader's colour list at that moment
+  int startRadius = 0;                      // the reader's startRadius at that moment
+  int shellDistance = 0;                    // the reader's shellDistance at that moment
+  int centerRadius = 0;                     // the reader's centerRadius at that moment
+  std::array<std::vector<int>, GameMode::listCount>
+      categoryMaps;  // global indices per mode, list order of GameMode::all
+  std::array<RefList<CategorySeperator>, GameMode::normalCount>
+      categorySeperators;  // per normal mode, file order
 
-protected:
+ protected:
   ~GameWorld() override = default;
 
-private:
+ private:
   friend class MapReader;
 
   const MapReader* reader;  // the level database whose maps the indices name; cleared when it is destroyed

@@ -12,10 +12,14 @@ namespace {
 /// Digits of the fraction that count; the rest are ignored.
 constexpr std::size_t kFractionDigits = 7;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 /// The white space the C library's number conversions skip.
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::string_view skipSpace(std::string_view text) {
   std::size_t start = 0;

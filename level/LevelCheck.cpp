@@ -18,19 +18,20 @@ std::string counted(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
-const char* const kModeNames[GameMode::listCount] = {"classic",       "termination",       "expansion",
-                                                     "goRound",       "classicExpert",     "terminationExpert",
+const char* const kModeNames[GameMode::listCount] = {"classic",         "termination",   "expansion",
+                                                     "goRound",         "classicExpert", "terminationExpert",
                                                      "expansionExpert", "goRoundExpert"};
 
-std::string summary(const std::string& path, const MapReader& reader, const std::vector<LevelFinding>& findings) {
+std::string summary(const std::string& path, const MapReader& reader,
+                    const std::vector<LevelFinding>& findings) {
   std::array<std::size_t, GameMode::listCount> maps{};
   std::size_t seperators = 0;
   for (const engine::RefPtr<GameWorld>& world : reader.worlds) {
     for (std::size_t i = 0; i < GameMode::listCount; ++i) maps[i] += world->categoryMaps[i].size();
     for (const RefList<CategorySeperator>& list : world->categorySeperators) seperators += list.size();
   }
-  std::string text = path + ": " + counted(reader.worlds.size(), "world") + ", " + counted(reader.maps.size(), "map") +
-                     " (";
+  std::string text =
+      path + ": " + counted(reader.worlds.size(), "world") + ", " + counted(reader.maps.size(), "map") + " (";
   for (std::size_t i = 0; i < GameMode::listCount; ++i) {
     text += (i == 0 ? "" : ", ") + std::string(kModeNames[i]) + " " + std::to_string(maps[i]);
   }
@@ -82,7 +83,8 @@ void LevelChecker::checkMap(const LevelAttributes& attributes) {
   }
 }
 
-void LevelChecker::checkMapChild(const MapReader& reader, std::string_view name, const LevelAttributes& attributes) {
+void LevelChecker::checkMapChild(const MapReader& reader, std::string_view name,
+                                 const LevelAttributes& attributes) {
   if (reader.maps.empty()) {
     warn("\"" + std::string(name) + "\" before any \"map\" is ignored");
     return;
@@ -123,10 +125,11 @@ void LevelChecker::checkSeperator(const MapReader& reader, const LevelAttributes
     return;
   }
   const int value = attributes.getInt("value");
-  const RefList<CategorySeperator>& list = world->categorySeperators[static_cast<std::size_t>(reader.selectedCategory)];
+  const RefList<CategorySeperator>& list =
+      world->categorySeperators[static_cast<std::size_t>(reader.selectedCategory)];
   if (!list.empty() && value < list.back()->value) {
-    warn("\"seperator\" value " + std::to_string(value) + " is below the value " + std::to_string(list.back()->value) +
-         " of the one before: separators must come in ascending order");
+    warn("\"seperator\" value " + std::to_string(value) + " is below the value " +
+         std::to_string(list.back()->value) + " of the one before: separators must come in ascending order");
   }
   const int theme = attributes.getInt("theme");
   if (theme < 0 || theme > kLastTheme) {
@@ -146,16 +149,16 @@ void LevelChecker::checkColor(const MapReader& reader, int color, std::string_vi
   const long long entry = static_cast<long long>(color | kColorCodeBit) - 64;
   const std::size_t size = colorListOf(reader).size();
   if (entry < 0 || static_cast<std::size_t>(entry) >= size) {
-    warn(std::string(what) + " " + std::to_string(color) + " is beyond the colour list (" + counted(size, "colour") +
-         "): the shell type 1 colour is used");
+    warn(std::string(what) + " " + std::to_string(color) + " is beyond the colour list (" +
+         counted(size, "colour") + "): the shell type 1 colour is used");
   }
 }
 
 void LevelChecker::checkColorIndex(const MapReader& reader, int index, std::string_view what) {
   const std::size_t size = colorListOf(reader).size();
   if (index != -1 && (index < 0 || static_cast<std::size_t>(index) >= size)) {
-    warn(std::string(what) + " " + std::to_string(index) + " is beyond the colour list (" + counted(size, "colour") +
-         ")");
+    warn(std::string(what) + " " + std::to_string(index) + " is beyond the colour list (" +
+         counted(size, "colour") + ")");
   }
 }
 
@@ -167,7 +170,8 @@ void LevelChecker::finish(const MapReader& reader) {
 
 void LevelChecker::checkColorMap(const GameMap& map, Place place) {
   current = place;
-  if (map.centerColorCode == -1) warn("colour map \"" + map.name + "\" has no centre colour: it can never be cleared");
+  if (map.centerColorCode == -1)
+    warn("colour map \"" + map.name + "\" has no centre colour: it can never be cleared");
   const std::set<int> balls(map.colorBalls.begin(), map.colorBalls.end());
   std::set<int> unbreakable;
   for (const engine::RefPtr<GameMapRing>& ring : map.rings) {
@@ -178,7 +182,8 @@ void LevelChecker::checkColorMap(const GameMap& map, Place place) {
   if (unbreakable.empty()) return;
   std::string colors;
   for (const int color : unbreakable) colors += (colors.empty() ? "" : ", ") + std::to_string(color);
-  warn("colour map \"" + map.name + "\" has no ball of segment colour " + colors + ": those segments cannot break");
+  warn("colour map \"" + map.name + "\" has no ball of segment colour " + colors +
+       ": those segments cannot break");
 }
 
 int checkLevels(const std::string& path, std::ostream& out) {
@@ -189,12 +194,13 @@ int checkLevels(const std::string& path, std::ostream& out) {
   } else {
     checker.findings.push_back({read.error.line, read.error.column, true, read.error.message});
   }
-  std::stable_sort(checker.findings.begin(), checker.findings.end(), [](const LevelFinding& a, const LevelFinding& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-  });
+  std::stable_sort(checker.findings.begin(), checker.findings.end(),
+                   [](const LevelFinding& a, const LevelFinding& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
   for (const LevelFinding& finding : checker.findings) {
-    out << path << ':' << finding.line << ':' << finding.column << ": " << (finding.error ? "error" : "warning")
-        << ": " << finding.message << '\n';
+    out << path << ':' << finding.line << ':' << finding.column << ": "
+        << (finding.error ? "error" : "warning") << ": " << finding.message << '\n';
   }
   out << summary(path, *read.reader, checker.findings) << '\n';
   const bool failed = std::any_of(checker.findings.begin(), checker.findings.end(),

@@ -35,7 +35,7 @@ struct LevelFinding {
 /// once the file is read (finish), colour maps without a centre colour or
 /// with segment colours no ball carries.
 class LevelChecker : public LevelReadListener {
-public:
+ public:
   void elementStarting(const MapReader& reader, std::string_view name, const LevelAttributes& attributes,
                        int line, int column) override;
   /// The checks that need whole maps.
@@ -43,7 +43,7 @@ public:
 
   std::vector<LevelFinding> findings;  // in the order found
 
-private:
+ private:
   struct Place {
     int line = 0;
     int column = 0;
@@ -59,7 +59,7 @@ private:
   void checkColorIndex(const MapReader& reader, int index, std::string_view what);
   void checkColorMap(const GameMap& map, Place place);
 
-  Place current;                           // the element being read
-  std::vector<Place> mapPlaces;            // of every map element, by global index
-  std::map<std::string, int> mapNameLines; // line of the first map of each name
+  Place current;                            // the element being read
+  std::vector<Place> mapPlaces;             // of every map element, by global index
+  std::map<std::string, int> mapNameLines;  // line of the first map of each name
 };

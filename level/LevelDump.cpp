@@ -13,7 +13,7 @@ namespace {
 
 /// A JSON writer for one line: ", " between items, ": " after keys.
 class JsonWriter {
-public:
+ public:
   explicit JsonWriter(std::ostream& stream) : out(stream) {}
 
   JsonWriter& beginObject() { return open('{'); }
@@ -78,7 +78,7 @@ public:
     return value(content);
   }
 
-private:
+ private:
   JsonWriter& open(char bracket) {
     separate();
     out << bracket;
@@ -104,11 +104,21 @@ private:
     out << '"';
     for (const char c : text) {
       switch (c) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
+        case '"':
+          out << "\\\"";
+          break;
+        case '\\':
+          out << "\\\\";
+          break;
+        case '\n':
+          out << "\\n";
+          break;
+        case '\r':
+          out << "\\r";
+          break;
+        case '\t':
+          out << "\\t";
+          break;
         default:
           if (static_cast<unsigned char>(c) < 0x20) {
             static constexpr char kHex[] = "0123456789abcdef";

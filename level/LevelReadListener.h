@@ -8,11 +8,11 @@ class MapReader;
 
 /// Watches the level file reader element by element; the level checker is one.
 class LevelReadListener {
-public:
+ public:
   virtual ~LevelReadListener() = default;
 
   /// Called for every start tag before `reader` acts on it, with the position
   /// of the tag in the file (1-based line and column).
-  virtual void elementStarting(const MapReader& reader, std::string_view name, const LevelAttributes& attributes,
-                               int line, int column) = 0;
+  virtual void elementStarting(const MapReader& reader, std::string_view name,
+                               const LevelAttributes& attributes, int line, int column) = 0;
 };

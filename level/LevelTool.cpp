@@ -17,7 +17,9 @@ std::optional<int> runLevelTool(int argc, char** argv, std::ostream& out, std::o
       err << "yulox: " << argv[i] << " needs a level file\n";
       return 2;
     }
-    return dump ? dumpLevels(argv[i + 1], out) : checkLevels(argv[i + 1], out);
+    const int exitCode = dump ? dumpLevels(argv[i + 1], out) : checkLevels(argv[i + 1], out);
+    engine::AutoreleasePool::instance().drain();  // no frame loop runs to do it
+    return exitCode;
   }
   return std::nullopt;
 }

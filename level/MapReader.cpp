@@ -22,7 +22,9 @@ MapReader* MapReader::getInstance() {
   return instance.get();
 }
 
-void MapReader::resetInstance(MapReader* replacement) { instanceSlot() = replacement; }
+void MapReader::resetInstance(MapReader* replacement) {
+  instanceSlot() = replacement;
+}
 
 MapReader* MapReader::newReader() {
   auto* reader = new MapReader();
@@ -82,7 +84,9 @@ bool MapReader::parseXMLFile(const std::string& name) {
   return parsed;
 }
 
-void MapReader::addGColorCode(engine::Color3B color) { colorCodes.push_back(color); }
+void MapReader::addGColorCode(engine::Color3B color) {
+  colorCodes.push_back(color);
+}
 
 GameMap* MapReader::mapAt(int globalIndex) const {
   if (globalIndex < 0 || static_cast<std::size_t>(globalIndex) >= maps.size()) return nullptr;

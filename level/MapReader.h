@@ -30,7 +30,7 @@ class LevelReadListener;
 /// colour list, and a background index that names no colour, take the colour
 /// the same lookup gives code 1 (the scheme's `shellType1`).
 class MapReader : public engine::Ref, public engine::SAXDelegator {
-public:
+ public:
   /// The single instance. The first call reads "maps.xml" (create) and keeps
   /// one reference for the rest of the process; if that fails it returns
   /// nullptr and keeps nothing, so the next call tries again.
@@ -123,11 +123,11 @@ public:
   void endElement(const char* name) override;
   void textHandler(const char* text, int length) override;
 
-protected:
+ protected:
   MapReader() = default;
   ~MapReader() override;
 
-private:
+ private:
   /// The reader's part of one element of the level file.
   using ElementHandler = void (MapReader::*)(const LevelAttributes&);
   struct Element {
@@ -172,26 +172,27 @@ private:
   LevelReadListener* readListener = nullptr;        // not owned
   const engine::SAXParser* activeParser = nullptr;  // the parse running now, for positions
 
-public:
-  int shellWidth = 0;                   // ring thickness, also the height of line segments (design points)
-  float shellSpeed = 0.0f;              // seconds of one rotation step of the rings
-  int ballRadius = 0;                   // stored only
-  float ballSpeed = 0.0f;               // seconds a ball takes from the bottom to the centre target's height
-  int currentMapIndex = 0;              // global index of the map being played
-  int selectedSubmap = 0;               // 0-based position in the selected world's list of the selected mode
+ public:
+  int shellWidth = 0;       // ring thickness, also the height of line segments (design points)
+  float shellSpeed = 0.0f;  // seconds of one rotation step of the rings
+  int ballRadius = 0;       // stored only
+  float ballSpeed = 0.0f;   // seconds a ball takes from the bottom to the centre target's height
+  int currentMapIndex = 0;  // global index of the map being played
+  int selectedSubmap = 0;   // 0-based position in the selected world's list of the selected mode
   engine::RefPtr<GameMapRing> openColorRing;  // colour ring between start and end of "cshell"; null otherwise
-  int selectedWorld = 0;                // index into `worlds`
+  int selectedWorld = 0;                      // index into `worlds`
   int selectedCategory = GameMode::classic;   // selected game mode
   int selectedDifficulty = Difficulty::easy;  // stored only
-  float radialSpeed = 1.0f;             // multiplier of the go-round launcher's turn time (rotateSpeed)
+  float radialSpeed = 1.0f;                   // multiplier of the go-round launcher's turn time (rotateSpeed)
   std::vector<engine::Color3B> colorCodes;    // the colour list colour codes name
-  int startRadius = 0;                  // outer radius of the first ring
-  int shellDistance = 0;                // base distance between rings
-  int centerRadius = 0;                 // stored only
-  bool soundOn = true;                  // sound effects enabled; not stored between runs
-  std::vector<std::string> patchNames;  // map names of the progress migration, in file order
-  std::vector<ColorScheme> schemes = {ColorScheme::builtinSchemes().begin(), ColorScheme::builtinSchemes().end()};
+  int startRadius = 0;                        // outer radius of the first ring
+  int shellDistance = 0;                      // base distance between rings
+  int centerRadius = 0;                       // stored only
+  bool soundOn = true;                        // sound effects enabled; not stored between runs
+  std::vector<std::string> patchNames;        // map names of the progress migration, in file order
+  std::vector<ColorScheme> schemes = {ColorScheme::builtinSchemes().begin(),
+                                      ColorScheme::builtinSchemes().end()};
   ColorScheme menuColors = ColorScheme::builtinMenuColors();  // title and menu screens
-  RefList<GameMap> maps;                // every map in file order; globalIndex is the position here
-  RefList<GameWorld> worlds;            // every world in file order
+  RefList<GameMap> maps;      // every map in file order; globalIndex is the position here
+  RefList<GameWorld> worlds;  // every world in file order
 };

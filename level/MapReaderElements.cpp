@@ -16,12 +16,15 @@ void addBinSegments(Target& target, const LevelAttributes& attributes) {
   const char* bin = attributes.find("bin");
   if (bin == nullptr) return;
   target.segments.reserve(std::strlen(bin));
-  for (const char* c = bin; *c != '\0'; ++c) target.addSegment(static_cast<int>(static_cast<unsigned char>(*c)) - '0');
+  for (const char* c = bin; *c != '\0'; ++c)
+    target.addSegment(static_cast<int>(static_cast<unsigned char>(*c)) - '0');
 }
 
 }  // namespace
 
-GameMap* MapReader::lastMap() const { return maps.empty() ? nullptr : maps.back().get(); }
+GameMap* MapReader::lastMap() const {
+  return maps.empty() ? nullptr : maps.back().get();
+}
 
 void MapReader::readMap(const LevelAttributes& attributes) {
   auto* map = newAutoreleased<GameMap>();
@@ -98,7 +101,9 @@ void MapReader::readSeperator(const LevelAttributes& attributes) {
                       attributes.getInt("theme"), selectedCategory);
 }
 
-void MapReader::readPatch(const LevelAttributes& attributes) { patchNames.push_back(attributes.getString("name")); }
+void MapReader::readPatch(const LevelAttributes& attributes) {
+  patchNames.push_back(attributes.getString("name"));
+}
 
 void MapReader::readWorld(const LevelAttributes&) {
   auto* world = new GameWorld(this);

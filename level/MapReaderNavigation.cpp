@@ -15,9 +15,13 @@ void MapReader::selectWorld(int index) {
   colorCodes = world.colorCodes;
 }
 
-void MapReader::selectDifficulty(int difficulty) { selectedDifficulty = difficulty; }
+void MapReader::selectDifficulty(int difficulty) {
+  selectedDifficulty = difficulty;
+}
 
-void MapReader::selectSubmap(int position) { selectedSubmap = position; }
+void MapReader::selectSubmap(int position) {
+  selectedSubmap = position;
+}
 
 int MapReader::mapIDInWorld() const {
   if (selectedWorld == -1 || selectedCategory == -1 || selectedSubmap == -1) return -1;

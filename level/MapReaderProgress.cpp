@@ -10,7 +10,9 @@ constexpr const char* kMigrationKey = "com.zup.yulox.patch";
 constexpr int kMigrationVersion = 2;
 
 /// The legacy flag "level `number` is unlocked" of earlier installations.
-std::string legacyFlagKey(std::size_t number) { return "com.zup.yulox.fl." + std::to_string(number); }
+std::string legacyFlagKey(std::size_t number) {
+  return "com.zup.yulox.fl." + std::to_string(number);
+}
 
 }  // namespace
 
@@ -18,7 +20,7 @@ void MapReader::patchDoneList() {
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
   if (store.getIntegerForKey(kMigrationKey) > 1) return;
   store.setIntegerForKey(kMigrationKey, kMigrationVersion);  // before any other work: it runs once
-  (void)parseXMLFile("patch.xml");  // no file gives no names
+  (void)parseXMLFile("patch.xml");                           // no file gives no names
   for (const engine::RefPtr<GameMap>& map : maps) {
     if (map->isDone()) continue;
     // A name may be listed more than once; every listing counts.

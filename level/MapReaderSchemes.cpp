@@ -22,7 +22,8 @@ int MapReader::seperatorTheme(int mode, int level) const {
   // first whose value is below the level and whose successor's is not.
   for (std::size_t i = 0; i < seperators.size(); ++i) {
     const bool last = i + 1 == seperators.size();
-    if (seperators[i]->value < level && (last || seperators[i + 1]->value >= level)) return seperators[i]->theme;
+    if (seperators[i]->value < level && (last || seperators[i + 1]->value >= level))
+      return seperators[i]->theme;
   }
   return 0;
 }
@@ -40,7 +41,9 @@ int MapReader::getCurrentShemeID(int level) const {
   return index;
 }
 
-ColorScheme MapReader::getShemeForLevel(int level) const { return schemeAt(getCurrentShemeID(level)); }
+ColorScheme MapReader::getShemeForLevel(int level) const {
+  return schemeAt(getCurrentShemeID(level));
+}
 
 bool MapReader::useLightRatingBox() const {
   // The 0-based position, not the level number: on the first map behind a
@@ -51,7 +54,9 @@ bool MapReader::useLightRatingBox() const {
   return id > 12 || ((kLightIds >> id) & 1u) != 0;
 }
 
-const ColorScheme& MapReader::currentScheme() const { return schemeAt(getCurrentShemeID(selectedSubmap + 1)); }
+const ColorScheme& MapReader::currentScheme() const {
+  return schemeAt(getCurrentShemeID(selectedSubmap + 1));
+}
 
 engine::Color3B MapReader::colorForCode(int code) const {
   const ColorScheme& scheme = currentScheme();

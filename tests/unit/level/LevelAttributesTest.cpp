@@ -1,10 +1,10 @@
-#include "level/LevelAttributes.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
 #include <string>
+
+#include "level/LevelAttributes.h"
 
 namespace {
 
@@ -15,10 +15,21 @@ struct IntCase {
 
 TEST(LevelAttributes, IntReadsTheLeadingInteger) {
   const IntCase cases[] = {
-      {"12", 12},         {"12abc", 12},          {"abc", 0},           {"", 0},
-      {"-3", -3},         {"+7", 7},              {"  42", 42},         {"1.9", 1},
-      {"-", 0},           {"--3", 0},             {"0x1F", 0},          {"007", 7},
-      {"2147483647", INT_MAX}, {"99999999999999", INT_MAX}, {"-2147483648", INT_MIN},
+      {"12", 12},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"-3", -3},
+      {"+7", 7},
+      {"  42", 42},
+      {"1.9", 1},
+      {"-", 0},
+      {"--3", 0},
+      {"0x1F", 0},
+      {"007", 7},
+      {"2147483647", INT_MAX},
+      {"99999999999999", INT_MAX},
+      {"-2147483648", INT_MIN},
       {"-99999999999999", INT_MIN},
   };
   for (const IntCase& c : cases) EXPECT_EQ(readLeadingInt(c.text), c.expected) << '"' << c.text << '"';
@@ -38,7 +49,7 @@ TEST(LevelAttributes, FloatReadsTheLeadingNumber) {
       {"5.", 5.0f},
       {"-0.25", -0.25f},
       {"+2", 2.0f},
-      {"3e", 3.0f},         // an exponent without digits is not part of the number
+      {"3e", 3.0f},  // an exponent without digits is not part of the number
       {"3e+", 3.0f},
       {"2.5x7", 2.5f},
       {"abc", 0.0f},

@@ -13,7 +13,8 @@ void LevelTest::SetUp() {
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  folder = std::filesystem::temp_directory_path() / ("yulox-level-" + std::to_string(::getpid()) + "-" + name);
+  folder =
+      std::filesystem::temp_directory_path() / ("yulox-level-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   engine::FileUtils::instance().setSearchPaths({folder.string()});
@@ -45,4 +46,6 @@ engine::RefPtr<MapReader> LevelTest::readAsInstance(const std::string& xml) {
   return reader;
 }
 
-std::string levelXml(const std::string& body) { return "<levels>\n" + body + "\n</levels>\n"; }
+std::string levelXml(const std::string& body) {
+  return "<levels>\n" + body + "\n</levels>\n";
+}

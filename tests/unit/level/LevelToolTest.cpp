@@ -58,21 +58,29 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
   const FindingCase cases[] = {
       {"<map name=\"a\"/>\n<map name=\"a\"/>", 3, "duplicate map name \"a\" (first at line 2)"},
       {"<line bin=\"11\" speed=\"1\" pos=\"0\"/>", 2, "\"line\" before any \"map\" is ignored"},
-      {"<map name=\"a\"/>\n<segment size=\"1\" color=\"1\"/>", 3, "\"segment\" outside a \"cshell\" is ignored"},
+      {"<map name=\"a\"/>\n<segment size=\"1\" color=\"1\"/>", 3,
+       "\"segment\" outside a \"cshell\" is ignored"},
       {"<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"0\"/>", 2, "\"seperator\" before any \"world\""},
       {"<world/>\n<seperator name=\"s\" value=\"4\" need=\"0\" theme=\"0\"/>\n"
        "<seperator name=\"t\" value=\"3\" need=\"0\" theme=\"0\"/>",
        4, "value 3 is below the value 4"},
-      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>", 3, "theme -1 is outside 0 to 15"},
+      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>", 3,
+       "theme -1 is outside 0 to 15"},
       {"<global-color red=\"1\" green=\"1\" blue=\"1\"/><world/><map name=\"a\"/>\n<cball color=\"1\"/>", 3,
        "\"cball\" colour 1 is beyond the colour list (1 colour)"},
-      {"<world/><global-color red=\"1\" green=\"1\" blue=\"1\"/><map name=\"a\"/>\n<background color=\"0\" center=\"-1\"/>", 3,
-       "background colour 0 is beyond the colour list (0 colours)"},  // added after the world: not the world's
-      {"<map name=\"a\"/>\n<shell bin=\"013\" speed=\"1\"/>", 3, "bin \"013\" has characters other than 0, 1 and 2"},
-      {"<map name=\"a\"/>\n<line bin=\"1\" speed=\"1\" pos=\"0\"/>", 3, "\"line\" has 1 segment, fewer than two"},
-      {"<map name=\"a\"/>\n<line bin=\"11\" speed=\"-1\" pos=\"0\"/>", 3, "\"line\" speed \"-1\" is not above 0"},
-      {"<global-color red=\"1\" green=\"1\" blue=\"1\"/>\n<map name=\"a\"/><cshell speed=\"1\"/><cball color=\"0\"/>", 3,
-       "colour map \"a\" has no centre colour"},
+      {"<world/><global-color red=\"1\" green=\"1\" blue=\"1\"/><map name=\"a\"/>\n<background color=\"0\" "
+       "center=\"-1\"/>",
+       3, "background colour 0 is beyond the colour list (0 colours)"},  // added after the world: not the
+                                                                         // world's
+      {"<map name=\"a\"/>\n<shell bin=\"013\" speed=\"1\"/>", 3,
+       "bin \"013\" has characters other than 0, 1 and 2"},
+      {"<map name=\"a\"/>\n<line bin=\"1\" speed=\"1\" pos=\"0\"/>", 3,
+       "\"line\" has 1 segment, fewer than two"},
+      {"<map name=\"a\"/>\n<line bin=\"11\" speed=\"-1\" pos=\"0\"/>", 3,
+       "\"line\" speed \"-1\" is not above 0"},
+      {"<global-color red=\"1\" green=\"1\" blue=\"1\"/>\n<map name=\"a\"/><cshell speed=\"1\"/><cball "
+       "color=\"0\"/>",
+       3, "colour map \"a\" has no centre colour"},
       {"<global-color red=\"1\" green=\"1\" blue=\"1\"/><global-color red=\"2\" green=\"2\" blue=\"2\"/>\n"
        "<map name=\"a\"/><background color=\"0\" center=\"0\"/>\n"
        "<cshell speed=\"1\"><segment size=\"1\" color=\"0\"/><segment size=\"1\" color=\"1\"/></cshell>"
@@ -106,9 +114,11 @@ TEST_F(LevelTool, CleanFilesHaveNoFindings) {
   std::ostringstream out;
   const std::string path = (folder / "clean.xml").string();
   EXPECT_EQ(checkLevels(path, out), 0);
-  EXPECT_EQ(out.str(), path + ": 1 world, 2 maps (classic 2, termination 0, expansion 0, goRound 0, classicExpert 0, "
-                              "terminationExpert 0, expansionExpert 0, goRoundExpert 0), 2 separators, 0 errors, "
-                              "0 warnings\n");
+  EXPECT_EQ(out.str(),
+            path +
+                ": 1 world, 2 maps (classic 2, termination 0, expansion 0, goRound 0, classicExpert 0, "
+                "terminationExpert 0, expansionExpert 0, goRoundExpert 0), 2 separators, 0 errors, "
+                "0 warnings\n");
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST_F(MapReaderHostile, LookupsOnAHostileFileStayInBounds) {
   for (const int index : {INT_MIN, -1, 2, INT_MAX}) {
     reader->currentMapIndex = index;
     EXPECT_EQ(reader->getShellDistance(), reader->shellDistance);
-    EXPECT_EQ(reader->backgroundColorForMap(index), reader->getShemeForLevel(reader->selectedSubmap + 1).background);
+    EXPECT_EQ(reader->backgroundColorForMap(index),
+              reader->getShemeForLevel(reader->selectedSubmap + 1).background);
   }
   reader->selectedWorld = 5;
   EXPECT_EQ(reader->mapIDInWorld(), -1);

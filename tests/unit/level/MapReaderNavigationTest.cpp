@@ -65,11 +65,11 @@ struct MapIdCase {
 };
 
 TEST_F(MapReaderNavigation, MapIDInWorldNamesTheSelectedMapOrNone) {
-  const auto reader = read(levelXml("<world/><classic/>" + mapElements("c", 3) + "<termination/>" +
-                                    mapElements("t", 2)));
+  const auto reader =
+      read(levelXml("<world/><classic/>" + mapElements("c", 3) + "<termination/>" + mapElements("t", 2)));
   const MapIdCase cases[] = {
-      {0, 0, 0, 0},  {0, 0, 2, 2},   {0, 0, 3, -1},  {0, 0, -5, -1}, {0, 1, 1, 4},
-      {0, 1, 2, -1}, {0, 7, 1, 1},   {0, 16, 0, -1}, {-1, 0, 0, -1}, {0, -1, 0, -1},
+      {0, 0, 0, 0},   {0, 0, 2, 2},  {0, 0, 3, -1},  {0, 0, -5, -1}, {0, 1, 1, 4},
+      {0, 1, 2, -1},  {0, 7, 1, 1},  {0, 16, 0, -1}, {-1, 0, 0, -1}, {0, -1, 0, -1},
       {0, 0, -1, -1}, {1, 0, 0, -1}, {99, 0, 0, -1},
   };
   for (const MapIdCase& c : cases) {
@@ -110,23 +110,24 @@ TEST_F(MapReaderNavigation, NextMapWithNothingSelectedOrNoSuchWorld) {
 struct GateCase {
   int done;
   int position;
-  int expected;          // global index, or -1
+  int expected;  // global index, or -1
   int positionAfter;
 };
 
 TEST_F(MapReaderNavigation, NextMapWaitsInFrontOfALockedSeperator) {
   const GateCase cases[] = {
-      {3, 4, -1, 4},  // position 5 is behind (value 5, need 4) and only 3 are done
-      {4, 4, 5, 5},   // enough done
-      {0, 1, 2, 2},   // the next position is before the separator
-      {0, 5, -1, 5},  // behind the separator already: still gated for every later position
-      {9, 9, -1, 10}, // the end of the list
+      {3, 4, -1, 4},   // position 5 is behind (value 5, need 4) and only 3 are done
+      {4, 4, 5, 5},    // enough done
+      {0, 1, 2, 2},    // the next position is before the separator
+      {0, 5, -1, 5},   // behind the separator already: still gated for every later position
+      {9, 9, -1, 10},  // the end of the list
   };
   int run = 0;
   for (const GateCase& c : cases) {
     // Fresh names for every case: progress is stored by name.
-    const auto reader = read(levelXml(R"(<world/><classic/><seperator name="s" value="5" need="4" theme="1"/>)" +
-                                      mapElements("run" + std::to_string(run++) + "-", 10)));
+    const auto reader =
+        read(levelXml(R"(<world/><classic/><seperator name="s" value="5" need="4" theme="1"/>)" +
+                      mapElements("run" + std::to_string(run++) + "-", 10)));
     for (int i = 0; i < c.done; ++i) reader->maps[static_cast<std::size_t>(i)]->done();
     reader->selectSubmap(c.position);
     EXPECT_EQ(reader->nextMapIDInWorld(), c.expected) << c.done << " done, at " << c.position;
@@ -135,8 +136,9 @@ TEST_F(MapReaderNavigation, NextMapWaitsInFrontOfALockedSeperator) {
 }
 
 TEST_F(MapReaderNavigation, DoneMapsOfOtherModesDoNotUnlock) {
-  const auto reader = read(levelXml(R"(<world/><classic/><seperator name="s" value="1" need="1" theme="1"/>)" +
-                                    mapElements("c", 3) + "<termination/>" + mapElements("t", 2)));
+  const auto reader =
+      read(levelXml(R"(<world/><classic/><seperator name="s" value="1" need="1" theme="1"/>)" +
+                    mapElements("c", 3) + "<termination/>" + mapElements("t", 2)));
   reader->maps[3]->done();
   reader->selectedCategory = GameMode::classic;
   reader->selectSubmap(0);
@@ -146,8 +148,8 @@ TEST_F(MapReaderNavigation, DoneMapsOfOtherModesDoNotUnlock) {
 }
 
 TEST_F(MapReaderNavigation, ExpertModesStopOnlyAtTheEnd) {
-  const auto reader = read(levelXml(R"(<world/><classicExpert/><seperator name="s" value="1" need="9" theme="1"/>)" +
-                                    mapElements("x", 2)));
+  const auto reader = read(levelXml(
+      R"(<world/><classicExpert/><seperator name="s" value="1" need="9" theme="1"/>)" + mapElements("x", 2)));
   reader->selectedCategory = GameMode::classicExpert;
   reader->selectSubmap(0);
   EXPECT_EQ(reader->nextMapIDInWorld(), 1);
@@ -155,8 +157,9 @@ TEST_F(MapReaderNavigation, ExpertModesStopOnlyAtTheEnd) {
 }
 
 TEST_F(MapReaderNavigation, WorldListQueriesReturnCopies) {
-  const auto reader = read(levelXml(R"(<world/><classic/><seperator name="s" value="1" need="1" theme="1"/>)" +
-                                    mapElements("c", 2) + "<goRound/>" + mapElements("g", 1)));
+  const auto reader =
+      read(levelXml(R"(<world/><classic/><seperator name="s" value="1" need="1" theme="1"/>)" +
+                    mapElements("c", 2) + "<goRound/>" + mapElements("g", 1)));
   engine::AutoreleasePool::instance().drain();
   const GameWorld& world = *reader->worlds[0];
   EXPECT_EQ(world.getMapsByCategory(7), (std::vector<int>{0, 1}));
@@ -193,9 +196,9 @@ TEST_F(MapReaderNavigation, ShellDistanceSqueezesManyRings) {
   const ShellDistanceCase cases[] = {
       {50, 5, false, 50}, {50, 6, false, 41},  // 5/6 x 50 = 41.67
       {50, 4, true, 37},                       // 3/4 x 50 = 37.5
-      {50, 3, true, 50},  {60, 8, false, 37},  {60, 8, true, 22},
-      {60, 0, false, 60}, {60, 1, true, 60},   {-50, 6, false, -41},  // toward zero
-      {50, 7, false, 35},                      // 5/7 x 50 = 35.71
+      {50, 3, true, 50},  {60, 8, false, 37}, {60, 8, true, 22},
+      {60, 0, false, 60}, {60, 1, true, 60},  {-50, 6, false, -41},  // toward zero
+      {50, 7, false, 35},                                            // 5/7 x 50 = 35.71
   };
   for (const ShellDistanceCase& c : cases) {
     std::string shells;

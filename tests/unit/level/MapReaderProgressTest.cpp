@@ -8,7 +8,9 @@ namespace {
 
 using MapReaderProgress = LevelTest;
 
-engine::KeyValueStore& store() { return engine::KeyValueStore::instance(); }
+engine::KeyValueStore& store() {
+  return engine::KeyValueStore::instance();
+}
 
 TEST_F(MapReaderProgress, DoneIsStoredUnderTheMapsName) {
   const auto reader = read(levelXml(R"(<map name="Alpha 1"/><map name="beta"/>)"));
@@ -52,7 +54,9 @@ TEST_F(MapReaderProgress, DoneAfterANotDoneAnswerWrites) {
   EXPECT_TRUE(store().getBoolForKey("com.zup.yulox.d.a"));
 }
 
-std::string legacy(int number) { return "com.zup.yulox.fl." + std::to_string(number); }
+std::string legacy(int number) {
+  return "com.zup.yulox.fl." + std::to_string(number);
+}
 
 TEST_F(MapReaderProgress, MigrationTurnsLegacyFlagsIntoDoneMaps) {
   writeFile("patch.xml", levelXml(R"(<patch name="A"/><patch name="B"/><patch name="C"/>)"));

@@ -189,8 +189,8 @@ struct ModeElementCase {
 
 TEST_F(MapReaderReading, EveryModeElementHasItsList) {
   const ModeElementCase cases[] = {
-      {"classic", 0, 0},         {"termination", 1, 1},       {"expansion", 2, 2},
-      {"goRound", 3, 3},         {"classicExpert", 16, 4},    {"terminationExpert", 17, 5},
+      {"classic", 0, 0},          {"termination", 1, 1},    {"expansion", 2, 2},
+      {"goRound", 3, 3},          {"classicExpert", 16, 4}, {"terminationExpert", 17, 5},
       {"expansionExpert", 18, 6}, {"goRoundExpert", 19, 7},
   };
   for (const ModeElementCase& c : cases) {
@@ -203,8 +203,8 @@ TEST_F(MapReaderReading, EveryModeElementHasItsList) {
 TEST_F(MapReaderReading, DifficultyElementsOnlySetTheDifficulty) {
   const char* elements[] = {"easy", "normal", "hard"};
   for (int difficulty = 0; difficulty < 3; ++difficulty) {
-    const auto reader = read(levelXml(std::string("<world/><termination/><") + elements[difficulty] +
-                                      "/><map name=\"m\"/>"));
+    const auto reader =
+        read(levelXml(std::string("<world/><termination/><") + elements[difficulty] + "/><map name=\"m\"/>"));
     EXPECT_EQ(reader->selectedDifficulty, difficulty);
     EXPECT_EQ(reader->worlds[0]->categoryMaps[1], (std::vector<int>{0}));
   }

@@ -35,25 +35,28 @@ struct LookupCase {
 };
 
 TEST_F(MapReaderSchemes, LookupTakesTheLastSeperatorBeforeTheLevel) {
-  const auto reader = read(levelXml("<world/><classic/>" + seperator(0, 2) + seperator(10, 5) + "<termination/>" +
-                                    seperator(3, 7) + "<expansion/>" + seperator(2, 4) + seperator(2, 6)));
+  const auto reader =
+      read(levelXml("<world/><classic/>" + seperator(0, 2) + seperator(10, 5) + "<termination/>" +
+                    seperator(3, 7) + "<expansion/>" + seperator(2, 4) + seperator(2, 6)));
   const LookupCase cases[] = {
-      {0, 1, 2},  {0, 10, 2}, {0, 11, 5}, {0, 500, 5}, {0, 0, 0},   // level 0: no value below it
+      {0, 1, 2},  {0, 10, 2}, {0, 11, 5},  {0, 500, 5}, {0, 0, 0},    // level 0: no value below it
       {1, 1, 0},  {1, 3, 0},  {1, 4, 7},                              // a first separator of value 3
       {2, 3, 6},                                                      // equal values: the later one
       {3, 1, 0},                                                      // no separators
       {16, 1, 8}, {17, 1, 9}, {17, 50, 9}, {18, 1, 10}, {19, 1, 11},  // experts: fixed
-      {4, 1, 0},  {15, 3, 0}, {-1, 1, 0}, {20, 1, 0},                 // no mode
+      {4, 1, 0},  {15, 3, 0}, {-1, 1, 0},  {20, 1, 0},                // no mode
   };
   for (const LookupCase& c : cases) {
     reader->selectedCategory = c.mode;
     EXPECT_EQ(reader->getCurrentShemeID(c.level), c.expected) << c.mode << " " << c.level;
-    EXPECT_EQ(reader->getShemeForLevel(c.level), ColorScheme::builtinSchemes()[static_cast<std::size_t>(c.expected)]);
+    EXPECT_EQ(reader->getShemeForLevel(c.level),
+              ColorScheme::builtinSchemes()[static_cast<std::size_t>(c.expected)]);
   }
 }
 
 TEST_F(MapReaderSchemes, LookupUsesTheSelectedWorld) {
-  const auto reader = read(levelXml("<world/><classic/>" + seperator(0, 3) + "<world/><classic/>" + seperator(0, 4)));
+  const auto reader =
+      read(levelXml("<world/><classic/>" + seperator(0, 3) + "<world/><classic/>" + seperator(0, 4)));
   reader->selectWorld(0);
   EXPECT_EQ(reader->getCurrentShemeID(1), 3);
   reader->selectWorld(1);
@@ -63,7 +66,8 @@ TEST_F(MapReaderSchemes, LookupUsesTheSelectedWorld) {
 }
 
 TEST_F(MapReaderSchemes, ThemesOutsideTheTableUseRecordZero) {
-  const auto reader = read(levelXml("<world/><classic/>" + seperator(0, 99) + seperator(5, -3) + seperator(8, 16)));
+  const auto reader =
+      read(levelXml("<world/><classic/>" + seperator(0, 99) + seperator(5, -3) + seperator(8, 16)));
   for (const int level : {1, 6, 9}) {
     EXPECT_EQ(reader->getCurrentShemeID(level), 0) << level;
     EXPECT_EQ(reader->getShemeForLevel(level), ColorScheme::builtinSchemes()[0]) << level;
@@ -83,14 +87,15 @@ TEST_F(MapReaderSchemes, SegmentColoursFollowTheCurrentScheme) {
     engine::Color3B expected;
   };
   const Case cases[] = {
-      {0, scheme.shellType0}, {1, scheme.shellType1}, {2, scheme.shellType2}, {7, scheme.shellType1},
-      {-2, scheme.shellType1}, {64, {10, 20, 30}},   {65, {40, 50, 60}},
+      {0, scheme.shellType0},  {1, scheme.shellType1}, {2, scheme.shellType2}, {7, scheme.shellType1},
+      {-2, scheme.shellType1}, {64, {10, 20, 30}},     {65, {40, 50, 60}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(reader->colorForCode(c.code), c.expected) << c.code;
     EXPECT_EQ(GameMapRing::getSegmentColorForCode(c.code), engine::Color4F(c.expected)) << c.code;
   }
-  EXPECT_EQ(GameMapRing::getSegmentColorForCode(65), engine::Color4F(40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1.0f));
+  EXPECT_EQ(GameMapRing::getSegmentColorForCode(65),
+            engine::Color4F(40 / 255.0f, 50 / 255.0f, 60 / 255.0f, 1.0f));
   reader->selectSubmap(2);  // level 3: record 2
   EXPECT_EQ(reader->colorForCode(1), ColorScheme::builtinSchemes()[2].shellType1);
 }
@@ -109,7 +114,8 @@ TEST_F(MapReaderSchemes, ColourCodesBeyondTheListTakeTheCodeOneColour) {
   for (const auto& segment : map.rings[0]->colorSegments) {
     EXPECT_EQ(reader->colorForCode(segment->colorCode), codeOne) << segment->colorCode;
   }
-  for (const int code : {0x7FFFFFFF, -0x7FFFFFFF - 1, 0x40 | 0x1000}) EXPECT_EQ(reader->colorForCode(code), codeOne);
+  for (const int code : {0x7FFFFFFF, -0x7FFFFFFF - 1, 0x40 | 0x1000})
+    EXPECT_EQ(reader->colorForCode(code), codeOne);
 }
 
 TEST_F(MapReaderSchemes, BackgroundColourOfAMap) {
@@ -157,7 +163,7 @@ TEST_F(MapReaderSchemes, LightRatingBoxLooksOneMapBack) {
   const auto reader = read(levelXml("<world/><classic/>" + seperator(0, 4) + seperator(5, 3)));
   reader->selectSubmap(5);
   EXPECT_EQ(reader->getCurrentShemeID(reader->selectedSubmap + 1), 3);  // the map is painted with 3
-  EXPECT_FALSE(reader->useLightRatingBox());                             // but the box reads 4
+  EXPECT_FALSE(reader->useLightRatingBox());                            // but the box reads 4
   reader->selectSubmap(6);
   EXPECT_TRUE(reader->useLightRatingBox());
 }
@@ -165,7 +171,8 @@ TEST_F(MapReaderSchemes, LightRatingBoxLooksOneMapBack) {
 TEST_F(MapReaderSchemes, ExpertModesUseTheirFixedSchemes) {
   const auto reader = read(levelXml("<world/><termination/>" + seperator(0, 1)));
   reader->selectedCategory = GameMode::terminationExpert;
-  for (const int level : {1, 2, 30}) EXPECT_EQ(reader->getShemeForLevel(level), ColorScheme::builtinSchemes()[9]);
+  for (const int level : {1, 2, 30})
+    EXPECT_EQ(reader->getShemeForLevel(level), ColorScheme::builtinSchemes()[9]);
   reader->selectedCategory = GameMode::goRoundExpert;
   EXPECT_TRUE(reader->useLightRatingBox());  // 11
 }

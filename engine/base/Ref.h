@@ -61,7 +61,7 @@ public:
   ~RefPtr() { releaseHeld(); }
 
   RefPtr& operator=(const RefPtr& other) {
-    reset(other.object_);
+    if (this != &other) reset(other.object_);
     return *this;
   }
   RefPtr& operator=(RefPtr&& other) noexcept {

@@ -16,10 +16,11 @@ namespace {
 
 PixelFormat defaultAlphaPixelFormat = PixelFormat::RGBA8888;
 
-/// Every texture alive, so a dying renderer can take its uploads back.
+/// Every texture alive, so a dying renderer can take its uploads back. Never
+/// destroyed: textures held by the caches die during static destruction too.
 std::unordered_set<const Texture*>& liveTextures() {
-  static std::unordered_set<const Texture*> textures;
-  return textures;
+  static auto* const textures = new std::unordered_set<const Texture*>();
+  return *textures;
 }
 
 /// Bytes of one RGBA32 texel: r, g, b, a in memory order.

@@ -7,13 +7,13 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
 class ActionManager;
 class EventDispatcher;
 class Renderer;
-class Scene;
 class Scheduler;
 
 /// The process-wide director: the running scene, the frame loop, and the
@@ -76,42 +76,42 @@ public:
   void end();
   [[nodiscard]] bool isEnded() const { return ended_; }
   /// A stopped frame loop runs no frames (the app is in the background).
-  void stopAnimation() { animating_ = false; }
-  void startAnimation() { animating_ = true; }
-  [[nodiscard]] bool isAnimating() const { return animating_; }
+  void stopAnimation() { settings_.animating = false; }
+  void startAnimation() { settings_.animating = true; }
+  [[nodiscard]] bool isAnimating() const { return settings_.animating; }
   /// Seconds per frame the loop aims at; default 1/60.
   void setAnimationInterval(float seconds);
-  [[nodiscard]] float getAnimationInterval() const { return animationInterval_; }
+  [[nodiscard]] float getAnimationInterval() const { return settings_.animationInterval; }
   /// Frames run so far and their summed dt (seconds).
   [[nodiscard]] std::uint64_t getTotalFrames() const { return totalFrames_; }
   [[nodiscard]] double getTotalTime() const { return totalTime_; }
 
   // --- drawing ---------------------------------------------------------------
   /// Where frames are drawn; not owned; nullptr draws nothing (unit tests).
-  void setRenderer(Renderer* renderer) { renderer_ = renderer; }
-  [[nodiscard]] Renderer* getRenderer() const { return renderer_; }
+  void setRenderer(Renderer* renderer) { settings_.renderer = renderer; }
+  [[nodiscard]] Renderer* getRenderer() const { return settings_.renderer; }
   /// When off, frames skip their drawing step (headless runs draw only the
   /// frames they take screenshots of). Default on.
-  void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled; }
-  [[nodiscard]] bool isDrawingEnabled() const { return drawingEnabled_; }
+  void setDrawingEnabled(bool enabled) { settings_.drawingEnabled = enabled; }
+  [[nodiscard]] bool isDrawingEnabled() const { return settings_.drawingEnabled; }
   /// Draws the running scene and the fade overlay now, framed by the
   /// renderer's beginFrame/endFrame. Needs a renderer.
   void drawFrame();
   /// Fills the screen where nothing is drawn; default opaque black.
-  void setClearColor(Color4F color) { clearColor_ = color; }
-  [[nodiscard]] Color4F getClearColor() const { return clearColor_; }
+  void setClearColor(Color4F color) { settings_.clearColor = color; }
+  [[nodiscard]] Color4F getClearColor() const { return settings_.clearColor; }
   /// Frame-rate statistics display (kept as a flag; nothing draws it).
-  void setDisplayStats(bool display) { displayStats_ = display; }
-  [[nodiscard]] bool isDisplayStats() const { return displayStats_; }
+  void setDisplayStats(bool display) { settings_.displayStats = display; }
+  [[nodiscard]] bool isDisplayStats() const { return settings_.displayStats; }
 
   // --- design resolution -----------------------------------------------------
   /// The screen (window drawable or offscreen surface) size in pixels.
   void setFrameSize(Size pixels);
-  [[nodiscard]] Size getFrameSize() const { return frameSize_; }
+  [[nodiscard]] Size getFrameSize() const { return settings_.frameSize; }
   /// The design size in points; only its width matters to the fixed-width
   /// policy. Default 960 x 1706.
   void setDesignResolutionSize(float width, float height);
-  [[nodiscard]] Size getDesignResolutionSize() const { return designSize_; }
+  [[nodiscard]] Size getDesignResolutionSize() const { return settings_.designSize; }
   /// Design width x (design width x frame height / frame width); the design
   /// size itself while no frame size is set.
   [[nodiscard]] Size getVisibleSize() const;
@@ -134,10 +134,20 @@ private:
     float duration = 0.0f;  // seconds; 0 = at once
     Color3B color;
   };
+  struct Settings {
+    Renderer* renderer = nullptr;  // not owned
+    bool drawingEnabled = true;
+    Color4F clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool displayStats = false;
+    bool animating = true;
+    float animationInterval = 1.0f / 60.0f;  // seconds
+    Size frameSize;                          // pixels; (0, 0) until set
+    Size designSize{960.0f, 1706.0f};        // points
+  };
   struct Fade {
     RefPtr<Scene> incoming;  // null once it has entered
     float duration = 0.0f;   // seconds
-    float elapsed = 0.0f;    // seconds
+    double elapsed = 0.0;    // seconds
     Color3B color;
   };
 
@@ -147,6 +157,7 @@ private:
   void applySceneChange(float dt);
   void startFade(SceneRequest request);
   void stepFade(float dt);
+  void finishFrame();
   /// The old scene leaves the stage, is cleaned up and released; `scene`
   /// becomes the running scene and enters.
   void swapRunningScene(RefPtr<Scene> scene);
@@ -160,19 +171,10 @@ private:
   std::optional<SceneRequest> pendingRequest_;  // waits for the scene-change step
   std::optional<Fade> fade_;                    // the fade in progress
 
-  Renderer* renderer_ = nullptr;  // not owned
-  bool drawingEnabled_ = true;
-  Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
-  bool displayStats_ = false;
-
-  bool animating_ = true;
+  Settings settings_;                // `reset` restores the defaults
   bool ended_ = false;
-  float animationInterval_ = 1.0f / 60.0f;  // seconds
   std::uint64_t totalFrames_ = 0;
-  double totalTime_ = 0.0;                   // seconds
-
-  Size frameSize_;                    // pixels; (0, 0) until set
-  Size designSize_{960.0f, 1706.0f};  // points
+  double totalTime_ = 0.0;           // seconds
 };
 
 }  // namespace engine

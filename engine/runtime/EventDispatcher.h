@@ -74,12 +74,12 @@ private:
   /// True when `listener` may take an event that starts now.
   [[nodiscard]] static bool isAskable(const EventListener& listener);
   void dispatchClaimedTouch(TouchPhase phase, Vec2 location);
+  void dispatchKey(KeyCode key, bool pressed);
 
   std::vector<RefPtr<EventListener>> touchListeners_;     // in order of registration
   std::vector<RefPtr<EventListener>> keyboardListeners_;  // in order of registration
   std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;  // of the touch in progress
   Touch touch_;
-  unsigned long long nextSerial_ = 1;
   bool enabled_ = true;
 };
 

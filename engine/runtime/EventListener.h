@@ -59,7 +59,6 @@ private:
 
   Node* node_ = nullptr;        // not retained; the node unregisters it when it dies
   int fixedPriority_ = 0;       // 0 for scene-graph priority
-  unsigned long long serial_ = 0;  // order of registration
   bool registered_ = false;
   bool enabled_ = true;
 };

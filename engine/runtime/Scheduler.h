@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,20 +76,27 @@ public:
   /// Advances everything that is not paused by `dt` seconds.
   void update(float dt);
 
+  /// True when `elapsed` seconds have reached `due` seconds, allowing for the
+  /// rounding of summed float frame times (10 microseconds), so that rounding
+  /// never postpones something due by a whole frame.
+  [[nodiscard]] static bool hasReached(double elapsed, double due) { return elapsed + kDueTolerance >= due; }
+
 private:
+  static constexpr double kDueTolerance = 1e-5;  // seconds
+
   struct Entry;
   using EntryPtr = std::shared_ptr<Entry>;
 
-  void add(EntryPtr entry);
-  void remove(const EntryPtr& entry);
+  /// Marks `entry` removed (so a running update skips it) and drops it.
+  static void remove(std::vector<EntryPtr>& entries, const EntryPtr& entry);
   [[nodiscard]] EntryPtr findUpdate(const void* target) const;
   [[nodiscard]] EntryPtr findTimer(const void* target, const std::string& key) const;
   void setPausedForTarget(const void* target, bool paused);
-  void stepTimer(Entry& entry, float dt);
+  /// Advances a timer by `dt` and fires it for each due time reached.
+  void stepTimer(const EntryPtr& timer, float dt);
 
   std::vector<EntryPtr> updates_;  // in call order: priority, then arrival
   std::vector<EntryPtr> timers_;   // in order of scheduling
-  std::uint64_t updateSerial_ = 0; // counts updates; entries added in update n wait for n + 1
 };
 
 }  // namespace engine

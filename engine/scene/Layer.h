@@ -19,6 +19,8 @@ public:
 protected:
   Layer() = default;
   bool init() override;
+  template <class T, class... Args>
+  friend T* createAutoreleased(Args&&... args);
 };
 
 /// A layer filled with one colour: its content rectangle in its colour and
@@ -39,6 +41,8 @@ public:
 protected:
   LayerColor(Color4B color, Size size);
   bool init() override;
+  template <class T, class... Args>
+  friend T* createAutoreleased(Args&&... args);
 
 private:
   Color4B initialColor_;  // applied by init

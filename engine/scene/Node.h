@@ -127,9 +127,11 @@ public:
   /// parent's displayed values where the parent cascades them.
   [[nodiscard]] Color3B getDisplayedColor() const;
   [[nodiscard]] std::uint8_t getDisplayedOpacity() const;
-  void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+  /// Off by default: children keep their own colour.
+  void setCascadeColorEnabled(bool enabled);
   [[nodiscard]] bool isCascadeColorEnabled() const { return cascadeColor_; }
-  void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+  /// Off by default: children keep their own opacity.
+  void setCascadeOpacityEnabled(bool enabled);
   [[nodiscard]] bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
   // --- running state ---------------------------------------------------------
@@ -200,6 +202,9 @@ public:
 
 protected:
   Node();
+  template <class T, class... Args>
+  friend T* createAutoreleased(Args&&... args);
+
   /// Called when the content size or anchor changed; subclasses re-lay out.
   virtual void onContentChanged() {}
   /// Called when colour or opacity changed, here or in a cascading ancestor.

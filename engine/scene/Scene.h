@@ -16,6 +16,8 @@ public:
 protected:
   Scene() = default;
   bool init() override;
+  template <class T, class... Args>
+  friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace engine

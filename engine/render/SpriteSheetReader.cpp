@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/SAXParser.h"
 
@@ -22,12 +23,12 @@ struct PlistValue {
   Kind kind = Kind::Leaf;
   std::string element;  // the element name of a leaf: "string", "integer", "true", ...
   std::string text;
-  std::vector<std::pair<std::string, PlistValue>> entries;  // Dict, in file order
-  std::vector<PlistValue> items;                            // Array
+  std::vector<std::string> keys;    // Dict, in file order
+  std::vector<PlistValue> values;   // Dict: the value of each key; Array: the items
 
   [[nodiscard]] const PlistValue* find(const std::string& key) const {
-    for (const auto& [entryKey, value] : entries) {
-      if (entryKey == key) return &value;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) return &values[i];
     }
     return nullptr;
   }
@@ -78,10 +79,11 @@ public:
     if (value.kind == PlistValue::Kind::Key) {
       parent.pendingKey = std::move(value.text);
     } else if (parent.value.kind == PlistValue::Kind::Dict) {
-      parent.value.entries.emplace_back(std::move(parent.pendingKey), std::move(value));
+      parent.value.keys.push_back(std::move(parent.pendingKey));
+      parent.value.values.push_back(std::move(value));
       parent.pendingKey.clear();
     } else if (parent.value.kind == PlistValue::Kind::Array) {
-      parent.value.items.push_back(std::move(value));
+      parent.value.values.push_back(std::move(value));
     }
   }
 
@@ -177,9 +179,10 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& text, const std::s
     return std::nullopt;
   }
   SpriteSheet sheet;
-  for (const auto& [frameName, value] : frames->entries) {
+  for (std::size_t i = 0; i < frames->keys.size(); ++i) {
+    const PlistValue& value = frames->values[i];
     if (value.kind != PlistValue::Kind::Dict) continue;
-    if (auto frame = readFrame(frameName, value, name)) sheet.frames.push_back(std::move(*frame));
+    if (auto frame = readFrame(frames->keys[i], value, name)) sheet.frames.push_back(std::move(*frame));
   }
   if (const PlistValue* metadata = root->findDict("metadata")) {
     if (const std::string* file = metadata->findString("textureFileName")) sheet.textureFileName = *file;

@@ -10,10 +10,7 @@ namespace app {
 /// The game's application object, which the program drives through the
 /// lifecycle (launch, background, foreground) in a window or headless.
 ///
-/// The one seam for the game's start-up: until the game's own application
-/// object exists, this one runs an empty scene named "empty" (design width
-/// 960, black), stops the frame loop and pauses audio in the background and
-/// undoes both in the foreground.
+/// The one seam for the game's start-up: the game's `AppDelegate`.
 [[nodiscard]] std::unique_ptr<engine::Application> createApplication();
 
 /// Makes the application a run drives: `createApplication` in the game,

@@ -37,6 +37,10 @@ public:
   static constexpr float kStripHeight = 128.0f;
   /// Tag of the level grid's loading overlay, removed on entering the stage.
   static constexpr int kLoadingOverlayTag = 7342;
+  /// The layer's own colour, under every page.
+  static constexpr engine::Color3B kBackgroundColor{54, 56, 59};
+  /// The title scene's name (the driver's "scene").
+  static constexpr const char* kSceneName = "title";
 
   // --- factories ---------------------------------------------------------------
   /// A new scene holding a new title layer. Autoreleased; null when the layer
@@ -143,7 +147,7 @@ public:
   TitleSubmenu* levelGrid = nullptr;          // the level grid (z 19); null until first shown
   engine::Label* headerLabel = nullptr;       // title in the top bar
   engine::Menu* backMenu = nullptr;           // holds the back button; child of the top bar
-  engine::Color3B backgroundColor{54, 56, 59};  // the layer's own colour
+  engine::Color3B backgroundColor = kBackgroundColor;  // the layer's own colour
   engine::Menu* categoryMenu = nullptr;       // the four mode tiles (z 20); null until first shown
   engine::Node* mainPageNode = nullptr;       // logo, subtitle, start button (z 9)
   engine::Menu* mainButtonsMenu = nullptr;    // heart, sound-on and sound-off buttons (z 21)

@@ -6,4 +6,5 @@ set(ENGINE_PLATFORM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostBridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DesktopHost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScriptedHost.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptedHost.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ErrorBox.cpp)

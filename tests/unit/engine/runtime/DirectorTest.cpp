@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/Actions.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "tests/unit/engine/runtime/StageFixture.h"
@@ -90,6 +91,21 @@ TEST_F(DirectorTest, ASceneReplacedFromATimerChangesInTheSameFrame) {
   runFrames(1);
   EXPECT_EQ(director().getRunningScene(), next);
   next->release();
+}
+
+TEST_F(DirectorTest, AFrameRunsTimersThenActionsThenTheSceneChange) {
+  Node* node = Node::create();
+  scene->addChild(node);
+  node->schedule([this](float) { log.push_back("timer"); }, 0.0f, "t");
+  node->runAction(CallFunc::create([this] { log.push_back("action"); }));
+  Scene* next = Scene::create();
+  next->addChild(LoggingNode::create(log, "next"));
+  node->scheduleOnce([this, next](float) {
+    log.push_back("replace");
+    Director::getInstance().replaceScene(next);
+  }, 0.0f, "once");
+  runFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"timer", "replace", "action", "enter next"}));
 }
 
 TEST_F(DirectorTest, AFadeSwapsTheScenesAtHalfTimeAndIgnoresInputMeanwhile) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "tests/unit/engine/runtime/StageFixture.h"
@@ -452,6 +453,58 @@ TEST_F(NodeStageTest, ADestroyedNodeLeavesNoSchedules) {
     AutoreleasePool::instance().drain();
   }
   runFrames(2);
+}
+
+// --- actions -----------------------------------------------------------------
+
+TEST_F(NodeStageTest, ActionsArePausedWhileOffStageAndResumeWhereTheyStood) {
+  RefPtr<Node> node = Node::create();
+  node->runAction(MoveBy::create(1.0f, {60, 0}));
+  runFrames(30);
+  EXPECT_EQ(node->getPositionX(), 0.0f) << "not running yet";
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  scene->addChild(node.get());
+  runFrames(30);
+  EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3f);
+  node->removeFromParent(false);
+  runFrames(30);
+  EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3f) << "off stage: paused";
+  scene->addChild(node.get());
+  runFrames(30);
+  EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-3f);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(NodeStageTest, ActionsAreStoppedByTagOrAllAndByCleanup) {
+  Node* node = Node::create();
+  scene->addChild(node);
+  Action* tagged = RepeatForever::create(RotateBy::create(1.0f, 360.0f));
+  tagged->setTag(109);
+  node->runAction(tagged);
+  node->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+  EXPECT_EQ(node->getActionByTag(109), tagged);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+  node->stopActionByTag(109);
+  EXPECT_EQ(node->getActionByTag(109), nullptr);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  node->stopAllActions();
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+  node->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+  RefPtr<Node> keep(node);
+  node->removeFromParent(true);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << "cleanup stops actions";
+}
+
+TEST_F(NodeStageTest, RemoveSelfAtTheEndOfASequenceTakesTheNodeOffTheStage) {
+  LoggingNode* node = logging("flash");
+  scene->addChild(node);
+  node->runAction(Sequence::create({FadeTo::create(0.3f, 0), RemoveSelf::create()}));
+  runFrames(17);
+  EXPECT_EQ(node->getParent(), scene);
+  runFrames(1);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter flash", "exit flash"}));
 }
 
 // --- drawing -----------------------------------------------------------------

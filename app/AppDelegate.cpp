@@ -1,0 +1,96 @@
+#include "app/AppDelegate.h"
+
+#include <cstdio>
+
+#include "app/HelperScene.h"
+#include "app/TitleSceneFields.h"
+#include "engine/action/Actions.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/ErrorBox.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/runtime/DesktopWindow.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
+
+namespace {
+
+/// The boot scene's label: font and point size.
+constexpr const char* kLoadingFont = "fonts/circula.ttf";
+constexpr float kLoadingFontSize = 72.0f;
+
+bool startFailed = false;  // set by failStart, for the program's exit status
+
+}  // namespace
+
+AppDelegate::AppDelegate() {
+  HelperScene::registerSceneFields();
+  registerTitleSceneFields();
+}
+
+AppDelegate::~AppDelegate() {
+  engine::AudioEngine::end();
+  if (ownView) {
+    engine::Director& director = engine::Director::getInstance();
+    if (director.getRenderer() == &ownView->getRenderer()) director.setRenderer(nullptr);
+  }
+}
+
+bool AppDelegate::hasStartFailed() { return startFailed; }
+
+void AppDelegate::failStart(const std::string& message) {
+  std::fprintf(stderr, "yulox: %s\n", message.c_str());
+  (void)engine::showErrorBox("Yulox", message);
+  startFailed = true;
+  engine::Director::getInstance().end();
+}
+
+void AppDelegate::initGLContextAttrs() {
+  engine::ContextAttributes attributes;
+  attributes.redBits = 8;
+  attributes.greenBits = 8;
+  attributes.blueBits = 8;
+  attributes.alphaBits = 8;
+  attributes.depthBits = 24;
+  attributes.stencilBits = 8;
+  attributes.multisamplingCount = 0;
+  setContextAttributes(attributes);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  ensureView();
+  engine::Director& director = engine::Director::getInstance();
+  director.setDisplayStats(false);
+  director.setAnimationInterval(kAnimationInterval);
+  director.setDesignResolutionSize(kDesignResolution.width, kDesignResolution.height);
+  const engine::Size visible = director.getVisibleSize();
+
+  HelperScene* boot = HelperScene::create();
+  // Polls until checkNetState stops it on its first call.
+  boot->runAction(engine::RepeatForever::create(engine::Sequence::create(
+      {engine::DelayTime::create(HelperScene::kPollInterval), engine::CallFunc::create([boot] { boot->checkNetState(); })})));
+  engine::Label* loading = engine::Label::createWithTTF("Loading...", kLoadingFont, kLoadingFontSize);
+  // At half the visible size; the visible origin is not added.
+  loading->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  boot->addChild(loading);
+  director.runWithScene(boot);
+  return true;
+}
+
+void AppDelegate::ensureView() {
+  engine::Director& director = engine::Director::getInstance();
+  if (director.getRenderer() != nullptr) return;
+  ownView = engine::DesktopWindow::open(kViewName, std::nullopt);
+  if (!ownView) return;  // no display: the game runs on without drawing
+  director.setRenderer(&ownView->getRenderer());
+  director.setFrameSize(ownView->getDrawableSize());
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  engine::Director::getInstance().stopAnimation();
+  engine::AudioEngine::pauseAll();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  engine::Director::getInstance().startAnimation();
+  engine::AudioEngine::resumeAll();
+}

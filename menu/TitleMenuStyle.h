@@ -1,0 +1,20 @@
+#pragma once
+
+// What the title scene's units share: its font, its orange, and the way they
+// make images from the sprite sheets. Private to menu/.
+
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/scene/Node.h"
+
+/// Every label of the title scene uses this font.
+inline constexpr const char* kTitleFont = "fonts/circula.ttf";
+/// The orange of the back button, the strip and the tiles' highlights.
+inline constexpr engine::Color3B kTitleOrange{245, 172, 32};
+
+/// The sprite of frame `name` (anchor at its centre). When the frame is
+/// missing (its sheet did not load, which was reported then) an empty node
+/// of no size stands in, so the page still builds and the game goes on.
+/// Autoreleased.
+engine::Node* titleSprite(const std::string& name);

@@ -3,6 +3,7 @@
 #include "app/HelperScene.h"
 #include "app/JsonWriter.h"
 #include "app/SceneFields.h"
+#include "app/TitlePagesFields.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
 
@@ -48,6 +49,7 @@ void writeTitleFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("checkNetState", HelperScene::getCheckNetStateRuns());
   json.field("callRealGame", HelperScene::getCallRealGameRuns());
   json.endObject();
+  writeTitlePagesFields(*title, json);  // the game-mode menu's and the level grid's
 }
 
 }  // namespace

@@ -1,16 +1,134 @@
+// The moves between the title scene's pages: main page (pageState 0),
+// game-mode menu (1) and level grid (2). Transitions change pageState at
+// once and do not wait for their motions; a later transition may start while
+// earlier motions still run.
+
+#include "engine/action/Actions.h"
+#include "engine/runtime/Director.h"
+#include "game/SoundEffects.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleSubmenu.h"
 
-// The moves between the title scene's pages: filled by the pages' work.
-// Until then every move does nothing.
+using engine::Color3B;
+using engine::Size;
+using engine::Vec2;
 
-void TitleMenu::enterSubmenu() {}
+namespace {
 
-void TitleMenu::showCategoryMenu() {}
+/// Seconds of the frame's big motions, and of the back button's and the
+/// header's.
+constexpr float kPageMoveSeconds = 1.0f;
+constexpr float kBackButtonSeconds = 0.6f;
+/// Seconds of the panel's tints and its delay before shrinking.
+constexpr float kPanelTintSeconds = 0.5f;
+constexpr float kGridTintSeconds = 0.35f;
+constexpr float kPanelShrinkDelay = 0.1f;
+constexpr float kStripLeaveSeconds = 0.1f;
+/// The back button stops with its left edge this far from the screen's edge.
+constexpr float kBackButtonMargin = 25.0f;
+constexpr int kLevelGridZ = 19;
+/// The panel's colour on the main page and the game-mode menu, and under the grid.
+constexpr Color3B kPanelColor{63, 65, 68};
+constexpr Color3B kGridBackground{242, 238, 227};
+constexpr const char* kHeaderText = "ruzezor";
 
-void TitleMenu::showLevelMenu() {}
+Size visibleSize() { return engine::Director::getInstance().getVisibleSize(); }
+Vec2 visibleOrigin() { return engine::Director::getInstance().getVisibleOrigin(); }
 
-void TitleMenu::createLevelMenu() {}
+engine::ActionInterval* easedMove(float seconds, Vec2 to) {
+  return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
+}
 
-void TitleMenu::menuBackPressed() {}
+}  // namespace
 
-void TitleMenu::showMainPage() {}
+void TitleMenu::enterSubmenu() {
+  if (pageState == 1) return;
+  pageState = 1;
+  playSoundEffect(kClickSound);
+  const Size visible = visibleSize();
+  const Vec2 origin = visibleOrigin();
+  const float barHeight = topBar->getContentSize().height;
+  const float panelScale = (visible.height - barHeight) / bottomPanel->getContentSize().height;
+  bottomPanel->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, panelScale)));
+  topBar->runAction(easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y}));
+  backMenu->runAction(engine::MoveTo::create(
+      kBackButtonSeconds,
+      Vec2{backMenu->getContentSize().width * 0.5f + kBackButtonMargin, backMenu->getPositionY()}));
+  headerLabel->runAction(engine::ScaleTo::create(kBackButtonSeconds, 1.0f));
+  backMenu->setEnabled(true);
+  showCategoryMenu();
+}
+
+void TitleMenu::showCategoryMenu() {
+  if (categoryMenu == nullptr) createCategoryMenu();
+  const Size visible = visibleSize();
+  bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
+  modesTitleLabel->setVisible(true);
+  modesTitleLabel->setPosition(visible.width / 2.0f, 1.5f * visible.height);
+  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 0.85f * visible.height}));
+  slideCategoryTilesIn();
+  categoryMenu->setVisible(true);
+  categoryMenu->setEnabled(true);
+  mainButtonsMenu->runAction(easedMove(kPageMoveSeconds, {0.0f, -0.5f * visible.height}));
+  mainButtonsMenu->setEnabled(false);
+  startMenu->setEnabled(false);
+}
+
+void TitleMenu::showLevelMenu() {
+  if (pageState == 2) return;
+  pageState = 2;
+  if (levelGrid != nullptr) {
+    levelGrid->reloadData();
+    levelGrid->setVisible(true);
+  } else {
+    createLevelMenu();
+  }
+  categoryMenu->setVisible(false);
+  modesTitleLabel->setVisible(false);
+  bottomPanel->runAction(engine::TintTo::create(kGridTintSeconds, kGridBackground));
+  levelGrid->scrollToTop(topBar->getContentSize().height);
+}
+
+void TitleMenu::createLevelMenu() {
+  levelGrid = TitleSubmenu::create();
+  levelGrid->setAnchorPoint({0.0f, 0.0f});
+  levelGrid->setPosition(0.0f, 0.0f);
+  addChild(levelGrid, kLevelGridZ);
+}
+
+void TitleMenu::menuBackPressed() {
+  playSoundEffect(kClickSound);
+  switch (pageState) {
+    case 2:
+      pageState = 1;
+      showCategoryMenu();
+      levelGrid->setVisible(false);
+      headerLabel->setString(kHeaderText);
+      modeToggleMenu->stopAllActions();
+      modeToggleMenu->runAction(engine::MoveTo::create(kStripLeaveSeconds, Vec2{0.0f, visibleSize().height}));
+      break;
+    case 1:
+      showMainPage();
+      pageState = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void TitleMenu::showMainPage() {
+  if (mainPageNode == nullptr) createMainTitlePage();
+  const Size visible = visibleSize();
+  const Vec2 origin = visibleOrigin();
+  const float barHeight = topBar->getContentSize().height;
+  topBar->runAction(easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y + barHeight}));
+  bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
+  bottomPanel->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kPanelShrinkDelay),
+       engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, 1.0f))}));
+  slideCategoryTilesOut();
+  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 1.5f * visible.height}));
+  mainButtonsMenu->runAction(easedMove(kPageMoveSeconds, {0.0f, 0.0f}));
+  mainButtonsMenu->setEnabled(true);
+  startMenu->setEnabled(true);
+}

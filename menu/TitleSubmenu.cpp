@@ -12,11 +12,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/HelloWorld.h"
+#include "game/SoundEffects.h"
 #include "level/MapReader.h"
 #include "menu/GridLayout.h"
-#include "menu/MenuSound.h"
 #include "menu/ModeNames.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleMenuStyle.h"
 
 using engine::Color3B;
 using engine::Label;
@@ -27,9 +28,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kSlotFrame = "mLvlSlot.png";
-constexpr const char* kDoneSlotFrame = "mLvlSlotDone.png";
-constexpr const char* kLockFrame = "mLockSlot.png";
 /// Fixed font sizes of the grid (design points, not scaled).
 constexpr float kHeadingNameSize = 90.0f;
 constexpr float kHeadingNoteSize = 48.0f;
@@ -57,7 +55,7 @@ int selectedCategory() {
 }
 
 Label* makeLabel(const std::string& text, float size, Color3B color, Vec2 anchor) {
-  Label* label = Label::createWithTTF(text, TitleSubmenu::kFont, size);
+  Label* label = Label::createWithTTF(text, kTitleFont, size);
   label->setColor(color);
   label->setAnchorPoint(anchor);
   return label;
@@ -159,13 +157,18 @@ void TitleSubmenu::reloadData() {
   for (int i = positions; i < input.slotLimit; ++i) gridNode->getChildByTag(i)->setVisible(false);
 }
 
+void TitleSubmenu::scrollToTop(float topBarHeight) {
+  const float y = visibleSize().height - getContentSize().height - topBarHeight - TitleMenu::kStripHeight;
+  setContentOffset(Vec2{getContentOffset().x, y < 0.0f ? y : 0.0f});
+}
+
 Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
   auto* slot = static_cast<Sprite*>(gridNode->getChildByTag(position));
   if (slot == nullptr) {
     slot = Sprite::createWithSpriteFrameName(kSlotFrame);
     if (slot == nullptr) return nullptr;
     const float numberSize = static_cast<float>(TitleMenu::scaledFontSize(kNumberSize, visibleSize().height));
-    Label* number = Label::createWithTTF(std::to_string(position + 1), kFont, numberSize);
+    Label* number = Label::createWithTTF(std::to_string(position + 1), kTitleFont, numberSize);
     const Size size = slot->getContentSize();
     number->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(number);
@@ -242,7 +245,7 @@ void TitleSubmenu::updateHCLabelNode() {
   Label* complete = makeLabel("complete", kMessageSize, kTextGrey, {0.0f, 0.0f});
   Label* count = makeLabel(std::to_string(kExpertOpeningCount - expertDoneCount), kMessageSize, kDoneColor, {0.0f, 0.0f});
   Label* moreFrom = makeLabel("more levels from", kMessageSize, kTextGrey, {0.0f, 0.0f});
-  Label* mode = makeLabel(normalModeNameOfExpert(category), kMessageSize, kModeNameColor, {0.0f, 1.0f});
+  Label* mode = makeLabel(normalModeNameOfExpert(category), kMessageSize, kTitleOrange, {0.0f, 1.0f});
   Label* toUnlock = makeLabel("to unlock this mode", kMessageSize, kTextGrey, {0.0f, 1.0f});
   for (Label* label : {complete, count, moreFrom, mode, toUnlock}) expertLockNode->addChild(label);
 
@@ -378,13 +381,13 @@ void TitleSubmenu::menuItemClicked(int position) {
   MapReader* reader = MapReader::getInstance();
   if (reader == nullptr) return;
   reader->selectSubmap(position);
-  playMenuClick();
+  playSoundEffect(kClickSound);
   if (!isMapDone(position)) return;  // behind a section not unlocked yet
 
   const Size visible = visibleSize();
   engine::LayerColor* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
   overlay->setTag(TitleMenu::kLoadingOverlayTag);
-  Label* loading = Label::createWithTTF("Loading...", kFont, kLoadingTextSize);
+  Label* loading = Label::createWithTTF("Loading...", kTitleFont, kLoadingTextSize);
   loading->setPosition(visible.width / 2.0f, visible.height / 2.0f);
   overlay->addChild(loading);
   overlay->runAction(engine::CallFunc::create([] {

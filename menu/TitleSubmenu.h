@@ -38,6 +38,10 @@ public:
   /// View height as a fraction of the visible height (1417 / 1706).
   static constexpr float kViewHeightFactor = 0.8305979f;
   static constexpr int kLockIconTag = 3312;
+  /// Sprite frames of an open or locked slot, a done slot and the lock icon.
+  static constexpr const char* kSlotFrame = "mLvlSlot.png";
+  static constexpr const char* kDoneSlotFrame = "mLvlSlotDone.png";
+  static constexpr const char* kLockFrame = "mLockSlot.png";
   /// Key of the one-frame deferred start of a map.
   static constexpr const char* kTaggingItemKey = "TaggingItem";
   /// Done maps of the normal mode that open its expert variant.
@@ -46,9 +50,6 @@ public:
   static constexpr engine::Color3B kDoneColor{40, 192, 211};
   /// Grey of the headings' text, the numbers of open slots and the messages.
   static constexpr engine::Color3B kTextGrey{123, 121, 115};
-  /// Orange of the mode name in the expert-lock message.
-  static constexpr engine::Color3B kModeNameColor{245, 172, 32};
-  static constexpr const char* kFont = "fonts/circula.ttf";
 
   /// A grid for the current selection (reloadData has run). Autoreleased.
   static TitleSubmenu* create();
@@ -60,6 +61,10 @@ public:
   /// to `gridNode`) on first use. `locked` shows the lock instead of the
   /// number. nullptr only when the slot image is missing from the sheets.
   engine::Sprite* getMenuItemForIndex(int position, bool locked);
+  /// Scrolls so that the first row stands just under the title's strip, which
+  /// hangs `topBarHeight` + 128 below the screen's top: the container's y is
+  /// H - content height - topBarHeight - 128 when that is negative, else 0.
+  void scrollToTop(float topBarHeight);
   /// Builds the expert-lock message in `expertLockNode` for `expertDoneCount`.
   void updateHCLabelNode();
   /// True when no separator of the selected mode closes `position` (a

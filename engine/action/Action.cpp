@@ -12,7 +12,10 @@ void Action::startWithTarget(Node* target) {
 
 void Action::stop() { target_ = nullptr; }
 
-ActionInterval::ActionInterval(float duration) : Action(duration) { assert(duration >= 0.0f); }
+ActionInterval::ActionInterval(float duration)
+    : Action(duration), inverseDuration_(duration > 0.0f ? 1.0 / static_cast<double>(duration) : 0.0) {
+  assert(duration >= 0.0f);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -32,7 +35,7 @@ float ActionInterval::step(float dt) {
   elapsed_ += static_cast<double>(dt);
   const auto duration = static_cast<double>(getDuration());
   if (elapsed_ < duration) {
-    update(static_cast<float>(elapsed_ / duration));
+    update(static_cast<float>(elapsed_ * inverseDuration_));
     return 0.0f;
   }
   update(1.0f);

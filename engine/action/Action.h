@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
@@ -53,10 +55,13 @@ protected:
   [[nodiscard]] bool isStopped() const { return target_ == nullptr; }
 
 private:
-  Node* target_ = nullptr;  // not retained: the action manager retains it
-  float duration_;          // seconds
+  friend class ActionManager;  // keeps managerSlot_
+
+  Node* target_ = nullptr;        // not retained: the action manager retains it
+  float duration_;                // seconds
   int tag_ = kInvalidTag;
   bool done_ = false;
+  std::size_t managerSlot_ = 0;  // where the action manager keeps it while it runs
 };
 
 /// An action that interpolates over its duration: `update` receives the
@@ -80,8 +85,9 @@ private:
 
   void startIfNeeded();
 
-  double elapsed_ = 0.0;  // seconds since the first step began; double so frames add up exactly
-  bool started_ = false;  // onStart has run
+  double elapsed_ = 0.0;          // seconds since the first step began; double so frames add up exactly
+  double inverseDuration_ = 0.0;  // 1 / duration, or 0 for duration 0
+  bool started_ = false;          // onStart has run
 };
 
 /// An action that happens at once on its first step and takes no time.

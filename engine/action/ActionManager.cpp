@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -11,30 +12,38 @@
 namespace engine {
 namespace {
 
-/// The actions of one node, in order of arrival.
+/// The actions of one node.
 struct TargetActions {
-  Node* target = nullptr;        // retained; nullptr once the node has no actions left
-  std::vector<Action*> actions;  // retained; nullptr marks a removed slot until compaction
-  std::size_t live = 0;          // non-null slots
+  Node* target = nullptr;        // retained while it has actions
+  std::vector<Action*> actions;  // in order of arrival
   bool paused = false;
+};
+
+/// One running action, in the order all actions are stepped.
+struct Slot {
+  Action* action;           // retained; nullptr once removed, until compaction
+  TargetActions* target;    // valid while `action` is set
+  std::uint64_t firstStep;  // the number of the update that takes its first step
 };
 
 }  // namespace
 
-// Removal never shortens a list that an update may be walking: it empties the
-// slot (and, for the last action of a node, marks the node's list dead), and
-// the lists are compacted after the update. Releases are collected and done
-// last, because releasing can destroy a node whose destructor comes back here.
+// Actions step in the order they were run, from one flat list of slots.
+// Removal never shortens that list while an update may be walking it: it
+// empties the slot, and the list is compacted after the update. Releases are
+// collected and done last, because releasing can destroy a node whose
+// destructor comes back here.
 struct ActionManager::Impl {
-  std::vector<std::unique_ptr<TargetActions>> targets;  // in order of first action
-  std::unordered_map<const Node*, TargetActions*> byTarget;
+  std::vector<Slot> slots;
+  std::unordered_map<const Node*, std::unique_ptr<TargetActions>> byTarget;
   std::vector<Ref*> pendingReleases;  // actions and nodes let go of, released when safe
+  std::uint64_t updates = 0;          // updates begun
   bool updating = false;
   bool needsCompaction = false;
 
   TargetActions* find(const Node* target) const {
     const auto it = byTarget.find(target);
-    return it == byTarget.end() ? nullptr : it->second;
+    return it == byTarget.end() ? nullptr : it->second.get();
   }
 
   TargetActions& findOrAdd(Node* target, bool paused) {
@@ -44,32 +53,28 @@ struct ActionManager::Impl {
     entry->target = target;
     entry->paused = paused;
     TargetActions& added = *entry;
-    targets.push_back(std::move(entry));
-    byTarget.emplace(target, &added);
+    byTarget.emplace(target, std::move(entry));
     return added;
   }
 
-  void removeSlot(TargetActions& entry, std::size_t index) {
-    Action* action = entry.actions[index];
-    entry.actions[index] = nullptr;
-    --entry.live;
+  /// Stops `action` (one of `entry`'s) and lets go of it, and of the node
+  /// when it was the node's last.
+  void remove(TargetActions& entry, Action* action) {
+    std::erase(entry.actions, action);
+    slots[action->managerSlot_].action = nullptr;
     needsCompaction = true;
     action->stop();
     pendingReleases.push_back(action);
-    if (entry.live == 0) dropTarget(entry);
-  }
-
-  void dropTarget(TargetActions& entry) {
-    byTarget.erase(entry.target);
-    pendingReleases.push_back(entry.target);
-    entry.target = nullptr;
-    needsCompaction = true;
+    if (entry.actions.empty()) {
+      Node* target = entry.target;
+      byTarget.erase(target);  // destroys `entry`
+      pendingReleases.push_back(target);
+    }
   }
 
   void removeAllOf(TargetActions& entry) {
-    for (std::size_t i = 0; i < entry.actions.size() && entry.target != nullptr; ++i) {
-      if (entry.actions[i] != nullptr) removeSlot(entry, i);
-    }
+    const std::vector<Action*> actions = entry.actions;
+    for (Action* action : actions) remove(entry, action);
   }
 
   /// Removes the first (or, with `all`, every) action of `target` with `tag`.
@@ -77,35 +82,32 @@ struct ActionManager::Impl {
     assert(tag != kInvalidTag);
     TargetActions* entry = find(target);
     if (entry == nullptr) return;
-    for (std::size_t i = 0; i < entry->actions.size() && entry->target != nullptr; ++i) {
-      const Action* action = entry->actions[i];
-      if (action == nullptr || action->getTag() != tag) continue;
-      removeSlot(*entry, i);
-      if (!all) return;
+    const std::vector<Action*> actions = entry->actions;
+    for (Action* action : actions) {
+      if (action->getTag() != tag) continue;
+      const bool last = entry->actions.size() == 1;
+      remove(*entry, action);
+      if (!all || last) return;
     }
   }
 
-  void stepTarget(TargetActions& entry, float dt) {
-    // Actions added meanwhile sit beyond `count`: they take their first step next update.
-    const std::size_t count = entry.actions.size();
-    for (std::size_t i = 0; i < count && entry.target != nullptr && !entry.paused; ++i) {
-      Action* action = entry.actions[i];
-      if (action == nullptr) continue;
-      action->step(dt);
-      if (action->isDone() && entry.actions[i] == action) removeSlot(entry, i);
+  void stepAll(float dt) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const Slot slot = slots[i];
+      if (slot.action == nullptr || slot.firstStep > updates || slot.target->paused) continue;
+      slot.action->step(dt);
+      if (slot.action->isDone() && slots[i].action == slot.action) remove(*slot.target, slot.action);
     }
   }
 
   void compact() {
     if (!needsCompaction) return;
     needsCompaction = false;
-    std::erase_if(targets, [](const std::unique_ptr<TargetActions>& entry) { return entry->target == nullptr; });
-    for (const std::unique_ptr<TargetActions>& entry : targets) {
-      if (entry->live != entry->actions.size()) std::erase(entry->actions, nullptr);
-    }
+    std::erase_if(slots, [](const Slot& slot) { return slot.action == nullptr; });
+    for (std::size_t i = 0; i < slots.size(); ++i) slots[i].action->managerSlot_ = i;
   }
 
-  /// Releases what was let go of, unless an update is walking the lists.
+  /// Releases what was let go of, unless an update is walking the slots.
   void releasePending() {
     if (updating) return;
     compact();
@@ -130,7 +132,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   TargetActions& entry = impl_->findOrAdd(target, paused);
   action->retain();
   entry.actions.push_back(action);
-  ++entry.live;
+  action->managerSlot_ = impl_->slots.size();
+  impl_->slots.push_back({action, &entry, impl_->updates + 1});
   action->startWithTarget(target);
 }
 
@@ -142,9 +145,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAction(Action* action) {
   if (action == nullptr || action->getTarget() == nullptr) return;
   TargetActions* entry = impl_->find(action->getTarget());
-  if (entry == nullptr) return;
-  const auto it = std::find(entry->actions.begin(), entry->actions.end(), action);
-  if (it != entry->actions.end()) impl_->removeSlot(*entry, static_cast<std::size_t>(it - entry->actions.begin()));
+  if (entry != nullptr && std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
+    impl_->remove(*entry, action);
+  }
   impl_->releasePending();
 }
 
@@ -162,15 +165,14 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
   assert(tag != kInvalidTag);
   const TargetActions* entry = impl_->find(target);
   if (entry == nullptr) return nullptr;
-  for (Action* action : entry->actions) {
-    if (action != nullptr && action->getTag() == tag) return action;
-  }
-  return nullptr;
+  const auto it = std::find_if(entry->actions.begin(), entry->actions.end(),
+                               [tag](const Action* action) { return action->getTag() == tag; });
+  return it == entry->actions.end() ? nullptr : *it;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
   const TargetActions* entry = impl_->find(target);
-  return entry == nullptr ? 0 : entry->live;
+  return entry == nullptr ? 0 : entry->actions.size();
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -182,18 +184,18 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-  for (const std::unique_ptr<TargetActions>& entry : impl_->targets) {
-    if (entry->target != nullptr) impl_->removeAllOf(*entry);
-  }
+  std::vector<TargetActions*> entries;
+  entries.reserve(impl_->byTarget.size());
+  for (const auto& [target, entry] : impl_->byTarget) entries.push_back(entry.get());
+  for (TargetActions* entry : entries) impl_->removeAllOf(*entry);
   impl_->releasePending();
 }
 
 void ActionManager::update(float dt) {
   assert(!impl_->updating && "the action manager is already updating");
   impl_->updating = true;
-  // Nodes that get their first action meanwhile sit beyond `count`.
-  const std::size_t count = impl_->targets.size();
-  for (std::size_t i = 0; i < count; ++i) impl_->stepTarget(*impl_->targets[i], dt);
+  ++impl_->updates;
+  impl_->stepAll(dt);
   impl_->updating = false;
   impl_->releasePending();
 }

@@ -10,7 +10,9 @@ class Node;
 
 /// Runs the actions of all nodes; the director steps it once per frame.
 ///
-/// An action added during a frame takes its first step in the next update.
+/// Every update steps each action of an unpaused node once, in the order the
+/// actions were run. An action added during a frame takes its first step in
+/// the next update.
 /// Actions may be added or removed (also their own, also other targets') from
 /// inside an action's step or call-back without anyone being skipped or
 /// stepped twice in that update. Finished actions are removed and released.

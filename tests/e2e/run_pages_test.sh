@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs one end-to-end driver script of the title scene's pages against the real
+# executable, with the pages' own level file and a prepared progress store, and
+# compares the picked state fields with the expected output.
+#
+#   run_pages_test.sh YULOX STATE_PICK PNG_PROBE E2E_DIR LEVEL_FILE NAME
+#
+# In E2E_DIR:
+#   scripts/NAME.txt    the driver script; it runs in a fresh folder (`shot x.png`
+#                       writes there), on an assets folder that is the game's
+#                       ($YULOX_ASSETS_DIR) with LEVEL_FILE as its maps.xml
+#   scripts/NAME.done   optional: map names, one a line, stored as done before
+#                       the run (keys "com.zup.yulox.d." + name)
+#   scripts/NAME.pick   the state fields to compare, one path a line (see
+#                       state_pick.cpp); host calls are logged and kept
+#   scripts/NAME.probe  optional: lines "FILE X Y [X Y]...": after the run each
+#                       screenshot's size and pixels (image coordinates, y down)
+#   expected/NAME.out   the picked output, then "exit N", then the probe lines
+set -euo pipefail
+
+if [[ $# -ne 6 ]]; then
+  echo "usage: run_pages_test.sh YULOX STATE_PICK PNG_PROBE E2E_DIR LEVEL_FILE NAME" >&2
+  exit 2
+fi
+yulox=$1
+pick=$2
+probe=$3
+dir=$4
+levels=$5
+name=$6
+: "${YULOX_ASSETS_DIR:?the game's assets folder}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The game's assets with the fixture's level file in place of maps.xml.
+mkdir "$work/assets"
+for entry in "$YULOX_ASSETS_DIR"/*; do
+  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets/"
+done
+cp "$levels" "$work/assets/maps.xml"
+
+# The progress store, in the store's own schema.
+mkdir "$work/data"
+{
+  echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+  if [[ -f "$dir/scripts/$name.done" ]]; then
+    while IFS= read -r map; do
+      [[ -z "$map" || "$map" == \#* ]] && continue
+      # Map names of the fixture are plain words; quotes are doubled anyway.
+      echo "INSERT INTO kv VALUES('com.zup.yulox.d.${map//\'/\'\'}', 1);"
+    done <"$dir/scripts/$name.done"
+  fi
+} | sqlite3 "$work/data/store.sqlite3"
+
+paths=()
+while IFS= read -r line; do
+  [[ -n "$line" && "$line" != \#* ]] && paths+=("$line")
+done <"$dir/scripts/$name.pick"
+
+status=0
+(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --assets "$work/assets" \
+  --data "$work/data" --log-host --script "$dir/scripts/$name.txt") >"$work/raw" 2>"$work/err" || status=$?
+"$pick" "${paths[@]}" <"$work/raw" >"$work/out"
+echo "exit $status" >>"$work/out"
+
+if [[ -f "$dir/scripts/$name.probe" ]]; then
+  while read -r file points; do
+    [[ -z "$file" || "$file" == \#* ]] && continue
+    # shellcheck disable=SC2086  # the points are separate arguments
+    (cd "$work" && "$probe" "$file" $points) >>"$work/out" 2>>"$work/probe-err" ||
+      echo "probe of $file failed: $(cat "$work/probe-err")" >>"$work/out"
+  done <"$dir/scripts/$name.probe"
+fi
+
+if ! diff -u "$dir/expected/$name.out" "$work/out"; then
+  echo "--- standard error of the run:" >&2
+  cat "$work/err" >&2
+  exit 1
+fi

@@ -60,7 +60,7 @@ void ScrollView::setContainer(Node* container) {
 
 void ScrollView::setContentSize(Size size) {
   Node::setContentSize(size);
-  container_->setContentSize(size);
+  if (container_ != nullptr) container_->setContentSize(size);  // null only before init
 }
 
 void ScrollView::setContentOffset(Vec2 offset) {

@@ -20,48 +20,12 @@ namespace {
 /// The game's name, the window's title.
 constexpr const char* kWindowTitle = "Yulox";
 
-/// Turns window events into touches, keys and lifecycle calls.
-class WindowEventHandler {
-public:
-  WindowEventHandler(engine::DesktopWindow& window, engine::Application& application)
-      : window_(window), application_(application) {}
-
-  void operator()(const engine::WindowEvent& event) {
-    engine::Director& director = engine::Director::getInstance();
-    engine::EventDispatcher& events = director.getEventDispatcher();
-    using Kind = engine::WindowEvent::Kind;
-    switch (event.kind) {
-      case Kind::TouchBegan: events.dispatchTouchBegan(event.location); break;
-      case Kind::TouchMoved: events.dispatchTouchMoved(event.location); break;
-      case Kind::TouchEnded: events.dispatchTouchEnded(event.location); break;
-      case Kind::BackPressed: events.dispatchKeyPressed(engine::KeyCode::Back); break;
-      case Kind::BackReleased: events.dispatchKeyReleased(engine::KeyCode::Back); break;
-      case Kind::ToggleFullscreen: window_.toggleFullscreen(); break;
-      case Kind::FocusLost:
-        if (!inBackground_) application_.applicationDidEnterBackground();
-        inBackground_ = true;
-        break;
-      case Kind::FocusGained:
-        if (inBackground_) application_.applicationWillEnterForeground();
-        inBackground_ = false;
-        break;
-      case Kind::Resized: director.setFrameSize(window_.getDrawableSize()); break;
-      case Kind::Close: director.end(); break;
-    }
-  }
-
-private:
-  engine::DesktopWindow& window_;
-  engine::Application& application_;
-  bool inBackground_ = false;
-};
-
 /// The player's loop: real time, at most one frame per animation interval.
 void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
   engine::Director& director = engine::Director::getInstance();
   double last = engine::DesktopWindow::now();
   while (!director.isEnded()) {
-    window.pollEvents(handler);
+    window.pollEvents(std::ref(handler));
     if (director.isEnded()) break;
     if (!director.isAnimating()) {
       window.waitForEvent(0.1f);
@@ -82,6 +46,33 @@ void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
 
 }  // namespace
 
+WindowEventHandler::WindowEventHandler(WindowControls window, engine::Application& application)
+    : window_(std::move(window)), application_(application) {}
+
+void WindowEventHandler::operator()(const engine::WindowEvent& event) {
+  engine::Director& director = engine::Director::getInstance();
+  engine::EventDispatcher& events = director.getEventDispatcher();
+  using Kind = engine::WindowEvent::Kind;
+  switch (event.kind) {
+    case Kind::TouchBegan: events.dispatchTouchBegan(event.location); break;
+    case Kind::TouchMoved: events.dispatchTouchMoved(event.location); break;
+    case Kind::TouchEnded: events.dispatchTouchEnded(event.location); break;
+    case Kind::BackPressed: events.dispatchKeyPressed(engine::KeyCode::Back); break;
+    case Kind::BackReleased: events.dispatchKeyReleased(engine::KeyCode::Back); break;
+    case Kind::ToggleFullscreen: window_.toggleFullscreen(); break;
+    case Kind::FocusLost:
+      if (!inBackground_) application_.applicationDidEnterBackground();
+      inBackground_ = true;
+      break;
+    case Kind::FocusGained:
+      if (inBackground_) application_.applicationWillEnterForeground();
+      inBackground_ = false;
+      break;
+    case Kind::Resized: director.setFrameSize(window_.drawableSize()); break;
+    case Kind::Close: director.end(); break;
+  }
+}
+
 int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
   std::optional<engine::Size> size;
   if (options.size) size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
@@ -94,10 +85,11 @@ int runDesktop(const Options& options, engine::ScriptedHost* host, const Applica
   int status = 1;
   if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {
     status = 0;
-    WindowEventHandler handler(*window, *application);
+    WindowEventHandler handler({[&] { window->toggleFullscreen(); }, [&] { return window->getDrawableSize(); }},
+                               *application);
     if (options.scriptPath) {
       // The script drives the window: fixed frames, each drawn, events polled after each.
-      EngineTarget target(window->getRenderer(), host, [&] { window->pollEvents(handler); });
+      EngineTarget target(window->getRenderer(), host, [&] { window->pollEvents(std::ref(handler)); });
       Driver driver(target, std::cout, std::cerr);
       status = driver.runFile(*options.scriptPath);
     } else {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <functional>
+
 #include "app/AppFactory.h"
 #include "app/Options.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 class ScriptedHost;
-}
+struct WindowEvent;
+}  // namespace engine
 
 namespace app {
 
@@ -22,6 +26,29 @@ namespace app {
 /// frames, each one drawn. `host` is the scripted host when there is one;
 /// `factory` makes the application. Returns the exit status.
 [[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory);
+
+/// What the desktop window's events do: touches and the back key go to the
+/// director's event dispatcher; losing the focus sends `application` to the
+/// background once, regaining it brings it back once; F11 and resizes go to
+/// the window (the director's frame size follows its drawable size); closing
+/// ends the main loop.
+class WindowEventHandler {
+public:
+  struct WindowControls {
+    std::function<void()> toggleFullscreen;
+    std::function<engine::Size()> drawableSize;  // pixels
+  };
+
+  /// `application` is not owned and must outlive the handler.
+  WindowEventHandler(WindowControls window, engine::Application& application);
+  void operator()(const engine::WindowEvent& event);
+  [[nodiscard]] bool isInBackground() const { return inBackground_; }
+
+private:
+  WindowControls window_;
+  engine::Application& application_;
+  bool inBackground_ = false;
+};
 
 /// The longest frame the game sees, in seconds: a stall (a dragged window, a
 /// debugger) does not become one big step.

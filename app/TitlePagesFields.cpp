@@ -4,10 +4,12 @@
 #include <string>
 
 #include "app/JsonWriter.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "level/MapReader.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleSubmenu.h"
 
@@ -156,6 +158,18 @@ void writeGrid(const TitleMenu& title, app::JsonWriter& json) {
   json.endObject();
 }
 
+/// The sounds started since the last state line, in order.
+void writeSounds(app::JsonWriter& json) {
+  const std::string log = engine::AudioEngine::takePlayLog();
+  json.key("sounds").beginArray();
+  std::size_t start = 0;
+  for (std::size_t end = log.find('\n'); end != std::string::npos; end = log.find('\n', start)) {
+    json.value(std::string_view(log).substr(start, end - start));
+    start = end + 1;
+  }
+  json.endArray();
+}
+
 }  // namespace
 
 void writeTitlePagesFields(const TitleMenu& title, app::JsonWriter& json) {
@@ -176,9 +190,11 @@ void writeTitlePagesFields(const TitleMenu& title, app::JsonWriter& json) {
   } else {
     json.null();
   }
+  if (const MapReader* reader = MapReader::getInstance()) json.field("selectedSubmap", reader->selectedSubmap);
   writeTiles(title, json);
   writeStrip(title, json);
   writeGrid(title, json);
+  writeSounds(json);
   json.key("loading");
   const engine::Node* overlay = title.getChildByTag(TitleMenu::kLoadingOverlayTag);
   if (overlay != nullptr && overlay->getChildrenCount() > 0) {

@@ -11,6 +11,7 @@ class TitleMenu;
 ///   "topBarY", "backButtonX", "mainButtonsY"   where the frame's nodes stand
 ///   "panel"        {"scaleY", "color": [r, g, b]}: the bottom panel
 ///   "modesTitle"   {"visible", "y"}, null before the game-mode menu is built
+///   "selectedSubmap"  the level database's selected list position
 ///   "tiles"        {"visible", "enabled", "items": [{"tag", "name", "percent",
 ///                  "count", "x", "y"}]}, null before it is built
 ///   "strip"        {"y", "highlighted": "normal", "hardcore" or null}
@@ -23,6 +24,7 @@ class TitleMenu;
 ///                  "slots": [{"n" (its number), "x", "y" (centre in the
 ///                  content), "state" ("done", "open", "locked"), "visible",
 ///                  "color": [r, g, b]}]}
+///   "sounds"       the sounds started since the last state line, in order
 ///   "loading"      the loading overlay's text, or null when it is not shown
 /// Positions are design points rounded to 0.01.
 void writeTitlePagesFields(const TitleMenu& title, app::JsonWriter& json);

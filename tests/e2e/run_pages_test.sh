@@ -12,7 +12,8 @@
 #   scripts/NAME.done   optional: map names, one a line, stored as done before
 #                       the run (keys "com.zup.yulox.d." + name)
 #   scripts/NAME.pick   the state fields to compare, one path a line (see
-#                       state_pick.cpp); host calls are logged and kept
+#                       state_pick.cpp); host calls are logged and kept, but
+#                       for the close poll's
 #   scripts/NAME.probe  optional: lines "FILE X Y [X Y]...": after the run each
 #                       screenshot's size and pixels (image coordinates, y down)
 #   expected/NAME.out   the picked output, then "exit N", then the probe lines
@@ -28,7 +29,7 @@ probe=$3
 dir=$4
 levels=$5
 name=$6
-: "${YULOX_ASSETS_DIR:?the game's assets folder}"
+: "${YULOX_ASSETS_DIR:?set it to the assets folder of the game}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -46,8 +47,9 @@ mkdir "$work/data"
   if [[ -f "$dir/scripts/$name.done" ]]; then
     while IFS= read -r map; do
       [[ -z "$map" || "$map" == \#* ]] && continue
-      # Map names of the fixture are plain words; quotes are doubled anyway.
-      echo "INSERT INTO kv VALUES('com.zup.yulox.d.${map//\'/\'\'}', 1);"
+      # SQL quoting: a quote in a name is doubled.
+      quoted=$(printf '%s' "$map" | sed "s/'/''/g")
+      echo "INSERT INTO kv VALUES('com.zup.yulox.d.$quoted', 1);"
     done <"$dir/scripts/$name.done"
   fi
 } | sqlite3 "$work/data/store.sqlite3"
@@ -60,7 +62,8 @@ done <"$dir/scripts/$name.pick"
 status=0
 (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --assets "$work/assets" \
   --data "$work/data" --log-host --script "$dir/scripts/$name.txt") >"$work/raw" 2>"$work/err" || status=$?
-"$pick" "${paths[@]}" <"$work/raw" >"$work/out"
+# The title's close poll asks the host every 0.5 s: not what these tests are about.
+{ grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } | "$pick" "${paths[@]}" >"$work/out"
 echo "exit $status" >>"$work/out"
 
 if [[ -f "$dir/scripts/$name.probe" ]]; then

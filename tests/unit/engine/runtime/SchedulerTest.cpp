@@ -46,6 +46,9 @@ TEST_F(SchedulerTest, TimersFireOncePerDueTimeWithoutDrift) {
       {"due on the frame that reaches it", 0.5f, Scheduler::kRepeatForever, 0.0f, 30, kFrame, 1},
       {"a 1/30 s frame time", 0.1f, Scheduler::kRepeatForever, 0.0f, 300, 1.0f / 30.0f, 100},
       {"a 0.7 s frame time", 0.7f, Scheduler::kRepeatForever, 0.0f, 100, 0.7f, 100},
+      // 3 x 0.1f falls short of 0.3f by a few 1e-9 s: rounding must not cost a frame.
+      {"0.3 s in frames of 0.1 s, first firing", 0.3f, Scheduler::kRepeatForever, 0.0f, 3, 0.1f, 1},
+      {"0.3 s in frames of 0.1 s", 0.3f, Scheduler::kRepeatForever, 0.0f, 30, 0.1f, 10},
   };
   for (const TimerCase& c : cases) {
     Scheduler fresh;

@@ -18,11 +18,12 @@ namespace {
 constexpr const char* kLoadingFont = "fonts/circula.ttf";
 constexpr float kLoadingFontSize = 72.0f;
 
-bool startFailed = false;  // set by failStart, for the program's exit status
+bool startFailed = false;  // set by failStart, for the program's exit status; a new application clears it
 
 }  // namespace
 
 AppDelegate::AppDelegate() {
+  startFailed = false;
   HelperScene::registerSceneFields();
   registerTitleSceneFields();
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/platform/DesktopHost.h"
+
 namespace app {
 
 namespace {
@@ -25,6 +27,7 @@ constexpr OptionInfo kOptionTable[] = {
     {"--script", "FILE", "runs driver commands from FILE ('-' for standard input), then exits"},
     {"--host", "NAME=VALUE", "a scripted host answer, e.g. banner=0.1 (repeatable)"},
     {"--log-host", "", "prints each host call as one JSON line on standard output"},
+    {"--url", "URL", "the game's web page (http or https), opened by the heart and rating buttons"},
     {"--help", "", "prints this help and exits"},
     {"--version", "", "prints the version and exits"},
 };
@@ -87,6 +90,9 @@ std::string applyOption(Options& options, std::string_view name, std::string_vie
     options.host.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
   } else if (name == "--log-host") {
     options.logHost = true;
+  } else if (name == "--url") {
+    if (!engine::DesktopHost::isWebUrl(std::string(argument))) return quoted("an http or https URL");
+    options.url = argument;
   } else if (name == "--help") {
     options.help = true;
   } else if (name == "--version") {

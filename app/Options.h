@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string> scriptPath;                  // "-" = standard input
   std::vector<std::pair<std::string, std::string>> host;  // scripted host answers, in order
   bool logHost = false;                                   // host calls as JSON lines on stdout
+  std::string url;                                        // --url: the game's web page; "" = none
   bool help = false;
   bool version = false;
 

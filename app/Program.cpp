@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/AppDelegate.h"
 #include "app/AppFactory.h"
 #include "app/DesktopShell.h"
 #include "app/Driver.h"
@@ -55,7 +56,10 @@ void setUpStore(const Options& options) {
 /// Installs the host bridge; returns the scripted host when that is the one.
 engine::ScriptedHost* setUpHost(const Options& options) {
   if (!options.usesScriptedHost()) {
-    engine::HostBridge::install(std::make_unique<engine::DesktopHost>([] { engine::Director::getInstance().end(); }));
+    // The heart ("showFavorite") and the rating box ("rateTheApp") both open
+    // the game's web page.
+    engine::HostBridge::install(std::make_unique<engine::DesktopHost>([] { engine::Director::getInstance().end(); },
+                                                                      engine::DesktopHost::Links{options.url, options.url}));
     return nullptr;
   }
   engine::ScriptedHost::Sink sink;
@@ -117,8 +121,10 @@ int runProgram(const Options& options, const std::string& executablePath, const 
   if (options.seed) engine::Random::seed(*options.seed);
   engine::ScriptedHost* host = setUpHost(options);
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
-  if (options.headless) return runHeadless(options, host, factory);
-  return runDesktop(options, host, factory);
+  const int status = options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);
+  // A game that could not start (its level file is missing or broken) ends
+  // its main loop itself; the run must still fail.
+  return AppDelegate::hasStartFailed() ? 1 : status;
 }
 
 int runMain(int argc, char** argv, const ApplicationFactory& factory) {

@@ -81,14 +81,16 @@ TitleMenu* TitleMenu::create() { return engine::createAutoreleased<TitleMenu>();
 TitleMenu::TitleMenu()
     : engine::LayerColor(engine::Color4B(kBackgroundColor, 255), engine::Director::getInstance().getVisibleSize()) {}
 
+TitleMenu::~TitleMenu() {
+  if (currentTitleMenu == this) currentTitleMenu = nullptr;
+}
+
 // --- layout arithmetic -------------------------------------------------------------
 
 float TitleMenu::interfaceScale(float visibleHeight) { return visibleHeight / kDesignHeight; }
 
 int TitleMenu::scaledFontSize(int size, float visibleHeight) {
-  // In double, so that a product that is a whole number in exact arithmetic
-  // does not fall just below it and lose a point.
-  return static_cast<int>(static_cast<double>(visibleHeight) * size / static_cast<double>(kDesignHeight));
+  return static_cast<int>(interfaceScale(visibleHeight) * static_cast<float>(size));
 }
 
 // --- creation: the frame -------------------------------------------------------------

@@ -115,6 +115,8 @@ public:
   void onEnter() override;
   /// Unregisters the back key and stops the close poll.
   void onExit() override;
+  /// Clears `currentTitleMenu` when it still names this layer.
+  ~TitleMenu() override;
 
 protected:
   TitleMenu();

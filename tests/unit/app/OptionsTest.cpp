@@ -39,6 +39,7 @@ TEST(OptionsTest, ParsesEveryOption) {
        with([](Options& o) { o.host = {{"banner", "0.1"}, {"missing", "a=b"}}; })},
       {"host with empty value", {"--host", "x="}, with([](Options& o) { o.host = {{"x", ""}}; })},
       {"log-host", {"--log-host"}, with([](Options& o) { o.logHost = true; })},
+      {"url", {"--url", "https://example.org/yulox"}, with([](Options& o) { o.url = "https://example.org/yulox"; })},
       {"help", {"--help"}, with([](Options& o) { o.help = true; })},
       {"version", {"--version"}, with([](Options& o) { o.version = true; })},
       {"later size wins", {"--size", "1x2", "--size", "3x4"},
@@ -84,6 +85,8 @@ TEST(OptionsTest, RejectsBadArgumentsWithAMessage) {
       {{"--host", "=1"}, "--host: expected NAME=VALUE, got '=1'"},
       {{"--script", ""}, "--script: expected a file or '-', got ''"},
       {{"--assets", ""}, "--assets: expected a folder, got ''"},
+      {{"--url", "file:///etc/passwd"}, "--url: expected an http or https URL, got 'file:///etc/passwd'"},
+      {{"--url", "https://a b"}, "--url: expected an http or https URL, got 'https://a b'"},
       {{"--headless", "--data"}, "--data: missing DIR"},
   };
   for (const BadCase& c : cases) {
@@ -114,7 +117,7 @@ TEST(OptionsTest, ScriptedHostForEveryTestRunButNotForAPlainWindow) {
 TEST(OptionsTest, HelpListsEveryOptionAndEveryCommand) {
   const std::string help = helpText();
   for (const char* word : {"--headless", "--size WxH", "--assets DIR", "--data DIR", "--seed N",
-                           "--script FILE", "--host NAME=VALUE", "--log-host", "--help", "--version",
+                           "--script FILE", "--host NAME=VALUE", "--log-host", "--url URL", "--help", "--version",
                            "frames N", "wait S", "tap X Y", "down X Y", "move X Y", "up X Y", "key back",
                            "shot FILE", "state", "host NAME", "quit"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;

@@ -1,0 +1,355 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ScriptedHost.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "level/MapReader.h"
+#include "menu/TitleMenu.h"
+#include "tests/unit/engine/platform/TempFolder.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;  // seconds
+
+engine::Director& director() { return engine::Director::getInstance(); }
+
+// --- layout arithmetic ---------------------------------------------------------------
+
+TEST(TitleMenuLayoutTest, ScaledFontSizesAreTheWholePartOfSizeTimesK) {
+  struct Case {
+    float visibleHeight;
+    int size;
+    int expected;
+  };
+  for (const Case& c : {
+           Case{1706.0f, 200, 200}, Case{1706.0f, 86, 86}, Case{1706.0f, 90, 90},  // k = 1
+           Case{1920.0f, 200, 225}, Case{1920.0f, 86, 96}, Case{1920.0f, 90, 101},  // k = 1.1254: truncated
+           Case{853.0f, 90, 45},       // k = 0.5
+           Case{1279.5f, 86, 64},      // k = 0.75: 64.5 truncated
+           Case{1706.6666f, 200, 200}  // a 1080 x 1920 screen
+       }) {
+    EXPECT_EQ(TitleMenu::scaledFontSize(c.size, c.visibleHeight), c.expected) << c.visibleHeight << " " << c.size;
+  }
+}
+
+// --- a title layer on stage ------------------------------------------------------------
+
+/// A running title scene over the shipped assets, on a screen whose visible
+/// height is `visibleHeight` (960 points wide), with a scripted host whose
+/// calls are collected.
+class TitleMenuTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    director().reset();
+    engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR});
+    ASSERT_TRUE(engine::KeyValueStore::instance().open(storeFolder.path().string()));
+    for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {
+      ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
+                                                                               std::string(sheet) + ".png"));
+    }
+    MapReader* reader = MapReader::create("maps.xml");
+    ASSERT_NE(reader, nullptr);
+    MapReader::resetInstance(reader);
+    auto scripted = std::make_unique<engine::ScriptedHost>(
+        [] { return static_cast<float>(director().getTotalTime()); },
+        [this](const std::string& line) { hostCalls.push_back(line); });
+    host = scripted.get();
+    engine::HostBridge::install(std::move(scripted));
+    (void)engine::AudioEngine::takePlayLog();
+  }
+
+  void TearDown() override {
+    director().reset();
+    MapReader::resetInstance();
+    engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
+    engine::AutoreleasePool::instance().drain();
+    engine::KeyValueStore::instance().close();
+  }
+
+  /// Starts a title scene on a screen of visible height `visibleHeight`.
+  void start(float visibleHeight = 1706.0f) {
+    director().setFrameSize({960.0f, visibleHeight});
+    scene = TitleMenu::createScene();
+    ASSERT_NE(scene, nullptr);
+    director().runWithScene(scene);
+    title = currentTitleMenu;
+    ASSERT_NE(title, nullptr);
+  }
+
+  static void runFrames(int count) {
+    for (int i = 0; i < count; ++i) director().mainLoopStep(kFrame);
+  }
+
+  /// A touch down and up on the centre of `node`.
+  static void tap(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 centre = node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
+    director().getEventDispatcher().dispatchTouchBegan(centre);
+    director().getEventDispatcher().dispatchTouchEnded(centre);
+  }
+
+  static void backKey() {
+    director().getEventDispatcher().dispatchKeyPressed(engine::KeyCode::Back);
+    director().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Back);
+  }
+
+  static engine::Vec2 worldPosition(const engine::Node* node) {
+    return node->getParent()->convertToWorldSpace(node->getPosition());
+  }
+
+  engine::test::TempFolder storeFolder;  // holds the progress store
+  engine::Scene* scene = nullptr;     // the running scene; the director holds it
+  TitleMenu* title = nullptr;         // its layer
+  engine::ScriptedHost* host = nullptr;  // owned by the bridge
+  std::vector<std::string> hostCalls;    // one JSON line per call that reached the host
+};
+
+TEST_F(TitleMenuTest, FontSizesFollowTheScreenHeight) {
+  struct Case {
+    float visibleHeight;
+    int logo, subtitle, header;
+  };
+  for (const Case& c : {Case{1706.0f, 200, 86, 90}, Case{1920.0f, 225, 96, 101}}) {
+    director().reset();
+    start(c.visibleHeight);
+    const auto* label = dynamic_cast<const engine::Label*>(title->logoSpinnerCw->getParent()->getChildren().back());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "YUL     X");
+    EXPECT_EQ(label->getFontSize(), c.logo) << c.visibleHeight;
+    EXPECT_EQ(title->headerLabel->getFontSize(), c.header) << c.visibleHeight;
+    const auto* normal = dynamic_cast<const engine::MenuItem*>(title->modeToggleMenu->getChildren().front());
+    ASSERT_NE(normal, nullptr);
+    const auto* stripLabel = dynamic_cast<const engine::Label*>(normal->getNormalImage()->getChildren().front());
+    ASSERT_NE(stripLabel, nullptr);
+    EXPECT_EQ(stripLabel->getString(), "normal");
+    EXPECT_EQ(stripLabel->getFontSize(), c.header) << c.visibleHeight;
+    const auto* subtitle = dynamic_cast<const engine::Label*>(
+        title->mainPageNode->getChildren().front()->getChildren().back()->getChildren().front());
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->getString(), "BREAK THE RINGS!");
+    EXPECT_EQ(subtitle->getFontSize(), c.subtitle) << c.visibleHeight;
+  }
+}
+
+TEST_F(TitleMenuTest, LogoPiecesShareOnePoint130kRightOfTheLabelsCentre) {
+  start(1920.0f);
+  const float k = 1920.0f / 1706.0f;
+  const engine::Node* logo = title->logoSpinnerCw->getParent();
+  const std::vector<engine::Node*>& pieces = logo->getChildren();
+  ASSERT_EQ(pieces.size(), 4u);  // still piece, two spinners, then the label on top
+  const engine::Node* label = pieces[3];
+  EXPECT_EQ(pieces[1], title->logoSpinnerCcw);
+  EXPECT_EQ(pieces[2], title->logoSpinnerCw);
+  const float labelCentreX = label->getBoundingBox().origin.x + label->getBoundingBox().size.width * 0.5f;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(pieces[i]->getPositionX() - labelCentreX, 130.0f * k, 1e-3f) << i;
+    EXPECT_NEAR(pieces[i]->getPositionY(), label->getContentSize().height * 0.5f, 1e-3f) << i;
+  }
+  EXPECT_EQ(worldPosition(logo), (engine::Vec2{480.0f, 1440.0f}));
+}
+
+TEST_F(TitleMenuTest, SpinnersTurnOppositeWaysAtOneTurnInSixSeconds) {
+  start();
+  runFrames(180);  // 3 s: half a turn
+  EXPECT_NEAR(title->logoSpinnerCcw->getRotation(), -180.0f, 2.0f);
+  EXPECT_NEAR(title->logoSpinnerCw->getRotation(), 180.0f, 2.0f);
+}
+
+TEST_F(TitleMenuTest, FrameNodesSitAtTheirLayersAndParents) {
+  start();
+  struct Case {
+    const char* name;
+    const engine::Node* node;
+    const engine::Node* parent;
+    int z;
+  };
+  for (const Case& c : {Case{"mainPageNode", title->mainPageNode, title, 9},
+                        Case{"bottomPanel", title->bottomPanel, title, 10},
+                        Case{"modeToggleMenu", title->modeToggleMenu, title, 20},
+                        Case{"topBar", title->topBar, title, 21},
+                        Case{"mainButtonsMenu", title->mainButtonsMenu, title, 21},
+                        Case{"bottomStrip", title->bottomStrip, title, 200},
+                        Case{"headerLabel", title->headerLabel, title->topBar, 0},
+                        Case{"backMenu", title->backMenu, title->topBar, 0},
+                        Case{"startMenu", title->startMenu, title->mainPageNode, 0}}) {
+    ASSERT_NE(c.node, nullptr) << c.name;
+    EXPECT_EQ(c.node->getParent(), c.parent) << c.name;
+    EXPECT_EQ(c.node->getLocalZOrder(), c.z) << c.name;
+  }
+  // The black strip is drawn last, over every page.
+  EXPECT_EQ(title->getChildren().back(), title->bottomStrip);
+  EXPECT_EQ(title->bottomStrip->getBoundingBox(), (engine::Rect{0.0f, 0.0f, 960.0f, 128.0f}));
+  EXPECT_EQ(title->getColor(), (engine::Color3B{54, 56, 59}));
+  EXPECT_EQ(title->pageState, 0);
+}
+
+TEST_F(TitleMenuTest, BarAndBackButtonWaitOutOfSight) {
+  start();
+  const engine::Rect bar = title->topBar->getBoundingBox();
+  EXPECT_NEAR(bar.origin.y, 1706.0f, 1e-3f);  // its bottom edge at the top of the screen
+  EXPECT_NEAR(bar.size.height, 0.095f * 1706.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(title->headerLabel->getScaleY(), 0.0f);
+  EXPECT_EQ(title->headerLabel->getString(), "ruzezor");
+  const auto* back = dynamic_cast<const engine::MenuItem*>(title->backMenu->getChildren().front());
+  ASSERT_NE(back, nullptr);
+  const float width = back->getContentSize().width;
+  EXPECT_NEAR(worldPosition(back).x, -width, 1e-3f);  // one button width left of the screen
+  EXPECT_FALSE(title->backMenu->isEnabled());
+  EXPECT_EQ(title->modeToggleMenu->getPosition(), (engine::Vec2{0.0f, 1706.0f}));
+}
+
+TEST_F(TitleMenuTest, BackButtonShowsOrangeWithAWhiteSymbolOnlyWhilePressed) {
+  start();
+  const auto* back = dynamic_cast<const engine::MenuItem*>(title->backMenu->getChildren().front());
+  ASSERT_NE(back, nullptr);
+  const engine::Color3B orange{245, 172, 32};
+  const engine::Color3B white = engine::Color3B::white();
+  EXPECT_EQ(back->getNormalImage()->getColor(), white);
+  EXPECT_EQ(back->getNormalImage()->getChildren().front()->getColor(), orange);
+  EXPECT_EQ(back->getSelectedImage()->getColor(), orange);
+  EXPECT_EQ(back->getSelectedImage()->getChildren().front()->getColor(), white);
+}
+
+TEST_F(TitleMenuTest, TwoStateButtonColoursItsImagesAndShiftsItsIcon) {
+  start();
+  engine::MenuItem* item = TitleMenu::getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png",
+                                                          {226, 40, 145}, {232, 88, 169}, {1, 2, 3}, nullptr,
+                                                          {10.0f, -4.0f});
+  ASSERT_NE(item, nullptr);
+  for (const engine::Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
+    const engine::Node* icon = image->getChildren().front();
+    EXPECT_EQ(icon->getColor(), (engine::Color3B{1, 2, 3}));
+    const engine::Size size = image->getContentSize();
+    EXPECT_EQ(icon->getPosition(), (engine::Vec2{size.width * 0.5f + 10.0f, size.height * 0.5f - 4.0f}));
+  }
+  EXPECT_EQ(item->getNormalImage()->getColor(), (engine::Color3B{226, 40, 145}));
+  EXPECT_EQ(item->getSelectedImage()->getColor(), (engine::Color3B{232, 88, 169}));
+}
+
+TEST_F(TitleMenuTest, MainButtonsStandOnOneRowInThePanel) {
+  start();
+  const auto& items = title->mainButtonsMenu->getChildren();
+  ASSERT_EQ(items.size(), 3u);
+  const float y = title->bottomPanel->getContentSize().height - items[0]->getContentSize().height;
+  EXPECT_EQ(worldPosition(items[0]), (engine::Vec2{960.0f / 5.0f, y}));
+  EXPECT_EQ(worldPosition(title->soundOnItem), (engine::Vec2{4.0f * 960.0f / 5.0f, y}));
+  EXPECT_EQ(worldPosition(title->soundOffItem), (engine::Vec2{4.0f * 960.0f / 5.0f, y}));
+  EXPECT_TRUE(title->soundOnItem->isVisible());
+  EXPECT_FALSE(title->soundOffItem->isVisible());
+}
+
+TEST_F(TitleMenuTest, SoundButtonsSwapAndOnlyTurningSoundOnClicks) {
+  start();
+  MapReader* reader = MapReader::getInstance();
+  tap(title->soundOnItem);
+  EXPECT_FALSE(reader->soundOn);
+  EXPECT_FALSE(title->soundOnItem->isVisible());
+  EXPECT_FALSE(title->soundOnItem->isEnabled());
+  EXPECT_TRUE(title->soundOffItem->isVisible());
+  EXPECT_TRUE(title->soundOffItem->isEnabled());
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "");
+
+  tap(title->soundOffItem);
+  EXPECT_TRUE(reader->soundOn);
+  EXPECT_TRUE(title->soundOnItem->isVisible());
+  EXPECT_FALSE(title->soundOffItem->isVisible());
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "buttonpress.mp3\n");
+}
+
+TEST_F(TitleMenuTest, ANewTitleShowsTheOnButtonEvenWithSoundOff) {
+  MapReader::getInstance()->soundOn = false;  // switched off before a game
+  start();
+  EXPECT_TRUE(title->soundOnItem->isVisible());
+  tap(title->soundOnItem);  // one press keeps it off
+  EXPECT_FALSE(MapReader::getInstance()->soundOn);
+  EXPECT_TRUE(title->soundOffItem->isVisible());
+}
+
+TEST_F(TitleMenuTest, HeartClicksThenAsksTheHostForTheFavouritePage) {
+  start();
+  tap(title->mainButtonsMenu->getChildren().front());
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "buttonpress.mp3\n");
+  EXPECT_EQ(hostCalls, (std::vector<std::string>{R"({"host":"showFavorite","args":[]})"}));
+
+  ASSERT_TRUE(host->set("missing", "showFavorite"));
+  hostCalls.clear();
+  tap(title->mainButtonsMenu->getChildren().front());
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "buttonpress.mp3\n");  // the click still plays
+  EXPECT_TRUE(hostCalls.empty());
+}
+
+TEST_F(TitleMenuTest, BackKeyOnTheMainPageAsksTheHostToLeave) {
+  start();
+  director().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Unknown);
+  EXPECT_TRUE(hostCalls.empty());
+  backKey();
+  EXPECT_EQ(hostCalls, (std::vector<std::string>{R"({"host":"exitGame","args":[]})"}));
+  EXPECT_FALSE(director().isEnded());  // the scripted host only logs it
+}
+
+TEST_F(TitleMenuTest, BackKeyOnAnotherPageNeverAsksTheHostToLeave) {
+  start();
+  tap(title->startMenu->getChildren().front());  // to the game-mode menu
+  ASSERT_EQ(title->pageState, 1);
+  hostCalls.clear();
+  backKey();
+  EXPECT_EQ(title->pageState, 0);  // one page back instead
+  EXPECT_EQ(hostCalls, std::vector<std::string>{});
+}
+
+TEST_F(TitleMenuTest, CloseRequestEndsTheProgramAtTheNextHalfSecondPoll) {
+  start();
+  ASSERT_TRUE(host->set("close", "1"));
+  runFrames(29);
+  EXPECT_FALSE(director().isEnded());
+  runFrames(1);
+  EXPECT_TRUE(director().isEnded());
+  EXPECT_EQ(hostCalls.back(), R"({"host":"getCloseReq","args":[],"result":true})");
+}
+
+TEST_F(TitleMenuTest, HostWithoutCloseRequestNeverEndsTheProgram) {
+  start();
+  ASSERT_TRUE(host->set("close", "1"));
+  ASSERT_TRUE(host->set("missing", "getCloseReq"));
+  runFrames(120);
+  EXPECT_FALSE(director().isEnded());
+}
+
+TEST_F(TitleMenuTest, LeavingTheStageStopsThePollAndTheBackKey) {
+  start();
+  director().replaceScene(engine::Scene::create());
+  runFrames(1);  // the title layer has left the stage and is gone
+  ASSERT_TRUE(host->set("close", "1"));
+  hostCalls.clear();
+  runFrames(60);
+  backKey();
+  EXPECT_FALSE(director().isEnded());
+  EXPECT_TRUE(hostCalls.empty());
+}
+
+TEST_F(TitleMenuTest, EveryTitleIsNewAndSelectsWorldAndDifficultyZero) {
+  MapReader* reader = MapReader::getInstance();
+  reader->selectDifficulty(2);
+  reader->selectedCategory = 17;
+  start();
+  EXPECT_EQ(reader->selectedWorld, 0);
+  EXPECT_EQ(reader->selectedDifficulty, 0);
+  EXPECT_EQ(reader->selectedCategory, 17);  // the mode stays as it was
+  engine::Scene* second = TitleMenu::createScene();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, scene);
+  EXPECT_NE(currentTitleMenu, title);  // the newest layer is the live one
+  EXPECT_EQ(second->getName(), "title");
+}
+
+}  // namespace

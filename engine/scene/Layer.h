@@ -26,8 +26,8 @@ protected:
 /// A layer filled with one colour: its content rectangle in its colour and
 /// opacity (multiplied by cascading ancestors like any node's).
 ///
-/// The fill is drawn by the renderer's `LayerColor::draw`, added with the
-/// drawing nodes; until then it draws nothing, as the base node.
+/// The fill is drawn as two untextured triangles (LayerColorDraw.cpp, with
+/// the drawing nodes).
 class LayerColor : public Layer {
 public:
   /// The visible size, filled with `color` (alpha = opacity). Autoreleased.
@@ -37,6 +37,9 @@ public:
 
   /// The fill colour with alpha = opacity.
   [[nodiscard]] Color4B getFillColor() const { return {getColor(), getOpacity()}; }
+
+  // --- hooks -----------------------------------------------------------------
+  void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 protected:
   LayerColor(Color4B color, Size size);

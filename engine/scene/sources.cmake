@@ -8,7 +8,8 @@ list(APPEND ENGINE_SCENE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SpriteBatchNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NineSliceSprite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerColorDraw.cpp)
 # Menus and the scroll view.
 list(APPEND ENGINE_SCENE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp

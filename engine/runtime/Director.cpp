@@ -19,7 +19,11 @@ Director& Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {}
+      eventDispatcher_(std::make_unique<EventDispatcher>()) {
+  // The pool must outlive the director, whose destructor drains it: statics
+  // die in the reverse order of their construction, so build it first.
+  AutoreleasePool::instance();
+}
 
 // Empties the services while they all still exist: nodes released here call
 // back into them from their destructors.

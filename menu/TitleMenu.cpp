@@ -1,6 +1,7 @@
 #include "menu/TitleMenu.h"
 
 #include "engine/action/Actions.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "game/HostCalls.h"
@@ -219,7 +220,11 @@ void TitleMenu::exitGame() { HostCalls::exitGame(); }
 // --- shared with the other pages -----------------------------------------------------------
 
 engine::Node* titleSprite(const std::string& name) {
-  if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name)) return sprite;
+  // Looked up quietly: a frame is missing only when its sheet is, and the
+  // sheet's loading has said so once already.
+  if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(name)) {
+    return engine::Sprite::createWithSpriteFrame(frame);
+  }
   engine::Node* placeholder = engine::Node::create();
   placeholder->setAnchorPoint({0.5f, 0.5f});
   return placeholder;

@@ -15,6 +15,6 @@ inline constexpr engine::Color3B kTitleOrange{245, 172, 32};
 
 /// The sprite of frame `name` (anchor at its centre). When the frame is
 /// missing (its sheet did not load, which was reported then) an empty node
-/// of no size stands in, so the page still builds and the game goes on.
-/// Autoreleased.
+/// of no size stands in, without a message of its own, so the page still
+/// builds and the game goes on. Autoreleased.
 engine::Node* titleSprite(const std::string& name);

@@ -10,7 +10,9 @@ void Action::startWithTarget(Node* target) {
   done_ = false;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 ActionInterval::ActionInterval(float duration)
     : Action(duration), inverseDuration_(duration > 0.0f ? 1.0 / static_cast<double>(duration) : 0.0) {

@@ -14,9 +14,13 @@ void ActionEase::startWithTarget(Node* target) {
   action_->startWithTarget(target);
 }
 
-void ActionEase::onStart() { action_->startIfNeeded(); }
+void ActionEase::onStart() {
+  action_->startIfNeeded();
+}
 
-void ActionEase::update(float progress) { action_->update(curve_(progress)); }
+void ActionEase::update(float progress) {
+  action_->update(curve_(progress));
+}
 
 void ActionEase::stop() {
   action_->stop();

@@ -145,7 +145,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAction(Action* action) {
   if (action == nullptr || action->getTarget() == nullptr) return;
   TargetActions* entry = impl_->find(action->getTarget());
-  if (entry != nullptr && std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
+  if (entry != nullptr &&
+      std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end()) {
     impl_->remove(*entry, action);
   }
   impl_->releasePending();

@@ -40,7 +40,9 @@ Sequence* Sequence::create(std::initializer_list<Action*> actions) {
   return create(std::vector<Action*>(actions));
 }
 
-Sequence* Sequence::create(const std::vector<Action*>& actions) { return autoreleased(new Sequence(actions)); }
+Sequence* Sequence::create(const std::vector<Action*>& actions) {
+  return autoreleased(new Sequence(actions));
+}
 
 void Sequence::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -71,9 +73,13 @@ void Sequence::stop() {
 Spawn::Spawn(const std::vector<Action*>& actions)
     : Action(longestDuration(actions)), actions_(retainAll(actions)) {}
 
-Spawn* Spawn::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
+Spawn* Spawn::create(std::initializer_list<Action*> actions) {
+  return create(std::vector<Action*>(actions));
+}
 
-Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
+Spawn* Spawn::create(const std::vector<Action*>& actions) {
+  return autoreleased(new Spawn(actions));
+}
 
 void Spawn::startWithTarget(Node* target) {
   Action::startWithTarget(target);
@@ -155,6 +161,8 @@ void Repeat::stop() {
 RepeatForever::RepeatForever(Action* action)
     : Repeat(action, kEndless, std::numeric_limits<float>::infinity()) {}
 
-RepeatForever* RepeatForever::create(Action* action) { return autoreleased(new RepeatForever(action)); }
+RepeatForever* RepeatForever::create(Action* action) {
+  return autoreleased(new RepeatForever(action));
+}
 
 }  // namespace engine

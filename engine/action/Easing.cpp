@@ -13,9 +13,13 @@ float pinned(float t, float (*formula)(float)) {
   return formula(t);
 }
 
-float exponentialInFormula(float t) { return std::exp2(10.0f * t - 10.0f); }
+float exponentialInFormula(float t) {
+  return std::exp2(10.0f * t - 10.0f);
+}
 
-float exponentialOutFormula(float t) { return 1.0f - std::exp2(-10.0f * t); }
+float exponentialOutFormula(float t) {
+  return 1.0f - std::exp2(-10.0f * t);
+}
 
 float exponentialInOutFormula(float t) {
   return t < 0.5f ? std::exp2(20.0f * t - 10.0f) * 0.5f : (2.0f - std::exp2(10.0f - 20.0f * t)) * 0.5f;
@@ -25,7 +29,9 @@ constexpr float kBackC1 = kBackOvershoot;
 constexpr float kBackC3 = kBackC1 + 1.0f;
 constexpr float kBackC2 = kBackOvershoot * 1.525f;  // the in-out overshoot
 
-float backInFormula(float t) { return kBackC3 * t * t * t - kBackC1 * t * t; }
+float backInFormula(float t) {
+  return kBackC3 * t * t * t - kBackC1 * t * t;
+}
 
 float backOutFormula(float t) {
   const float u = t - 1.0f;
@@ -57,7 +63,9 @@ float bounceOutFormula(float t) {
   return n1 * u * u + 0.984375f;
 }
 
-float bounceInFormula(float t) { return 1.0f - bounceOutFormula(1.0f - t); }
+float bounceInFormula(float t) {
+  return 1.0f - bounceOutFormula(1.0f - t);
+}
 
 float bounceInOutFormula(float t) {
   return t < 0.5f ? (1.0f - bounceOutFormula(1.0f - 2.0f * t)) * 0.5f
@@ -66,14 +74,32 @@ float bounceInOutFormula(float t) {
 
 }  // namespace
 
-float exponentialIn(float t) { return pinned(t, exponentialInFormula); }
-float exponentialOut(float t) { return pinned(t, exponentialOutFormula); }
-float exponentialInOut(float t) { return pinned(t, exponentialInOutFormula); }
-float backIn(float t) { return pinned(t, backInFormula); }
-float backOut(float t) { return pinned(t, backOutFormula); }
-float backInOut(float t) { return pinned(t, backInOutFormula); }
-float bounceIn(float t) { return pinned(t, bounceInFormula); }
-float bounceOut(float t) { return pinned(t, bounceOutFormula); }
-float bounceInOut(float t) { return pinned(t, bounceInOutFormula); }
+float exponentialIn(float t) {
+  return pinned(t, exponentialInFormula);
+}
+float exponentialOut(float t) {
+  return pinned(t, exponentialOutFormula);
+}
+float exponentialInOut(float t) {
+  return pinned(t, exponentialInOutFormula);
+}
+float backIn(float t) {
+  return pinned(t, backInFormula);
+}
+float backOut(float t) {
+  return pinned(t, backOutFormula);
+}
+float backInOut(float t) {
+  return pinned(t, backInOutFormula);
+}
+float bounceIn(float t) {
+  return pinned(t, bounceInFormula);
+}
+float bounceOut(float t) {
+  return pinned(t, bounceOutFormula);
+}
+float bounceInOut(float t) {
+  return pinned(t, bounceInOutFormula);
+}
 
 }  // namespace engine::ease

@@ -2,21 +2,37 @@
 
 namespace engine {
 
-Place* Place::create(Vec2 position) { return autoreleased(new Place(position)); }
+Place* Place::create(Vec2 position) {
+  return autoreleased(new Place(position));
+}
 
-void Place::perform() { getTarget()->setPosition(position_); }
+void Place::perform() {
+  getTarget()->setPosition(position_);
+}
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+  return autoreleased(new Show());
+}
 
-void Show::perform() { getTarget()->setVisible(true); }
+void Show::perform() {
+  getTarget()->setVisible(true);
+}
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+  return autoreleased(new Hide());
+}
 
-void Hide::perform() { getTarget()->setVisible(false); }
+void Hide::perform() {
+  getTarget()->setVisible(false);
+}
 
-RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() {
+  return autoreleased(new RemoveSelf());
+}
 
-void RemoveSelf::perform() { getTarget()->removeFromParent(true); }
+void RemoveSelf::perform() {
+  getTarget()->removeFromParent(true);
+}
 
 CallFunc* CallFunc::create(std::function<void()> function) {
   return autoreleased(new CallFunc(std::move(function)));

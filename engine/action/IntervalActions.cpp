@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-Vec2 lerp(Vec2 from, Vec2 to, float t) { return {std::lerp(from.x, to.x, t), std::lerp(from.y, to.y, t)}; }
+Vec2 lerp(Vec2 from, Vec2 to, float t) {
+  return {std::lerp(from.x, to.x, t), std::lerp(from.y, to.y, t)};
+}
 
 /// A byte channel at `t` between two values, rounded and kept within 0-255
 /// (eases may overshoot).
@@ -27,15 +29,25 @@ float hopHeight(float height, int jumps, float progress) {
 
 // --- MoveTo, MoveBy ------------------------------------------------------------
 
-MoveTo* MoveTo::create(float duration, Vec2 position) { return autoreleased(new MoveTo(duration, position)); }
+MoveTo* MoveTo::create(float duration, Vec2 position) {
+  return autoreleased(new MoveTo(duration, position));
+}
 
-void MoveTo::onStart() { start_ = getTarget()->getPosition(); }
+void MoveTo::onStart() {
+  start_ = getTarget()->getPosition();
+}
 
-void MoveTo::update(float progress) { getTarget()->setPosition(lerp(start_, end_, progress)); }
+void MoveTo::update(float progress) {
+  getTarget()->setPosition(lerp(start_, end_, progress));
+}
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) { return autoreleased(new MoveBy(duration, delta)); }
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+  return autoreleased(new MoveBy(duration, delta));
+}
 
-void MoveBy::onStart() { position_.begin(getTarget()->getPosition()); }
+void MoveBy::onStart() {
+  position_.begin(getTarget()->getPosition());
+}
 
 void MoveBy::update(float progress) {
   Node* target = getTarget();
@@ -44,20 +56,26 @@ void MoveBy::update(float progress) {
 
 // --- ScaleTo, ScaleBy ----------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   return autoreleased(new ScaleTo(duration, scaleX, scaleY));
 }
 
-void ScaleTo::onStart() { start_ = {getTarget()->getScaleX(), getTarget()->getScaleY()}; }
+void ScaleTo::onStart() {
+  start_ = {getTarget()->getScaleX(), getTarget()->getScaleY()};
+}
 
 void ScaleTo::update(float progress) {
   const Vec2 scale = lerp(start_, end_, progress);
   getTarget()->setScale(scale.x, scale.y);
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+  return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
   return autoreleased(new ScaleBy(duration, factorX, factorY));
@@ -70,15 +88,25 @@ void ScaleBy::onStart() {
 
 // --- RotateTo, RotateBy --------------------------------------------------------
 
-RotateTo* RotateTo::create(float duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+  return autoreleased(new RotateTo(duration, degrees));
+}
 
-void RotateTo::onStart() { start_ = getTarget()->getRotation(); }
+void RotateTo::onStart() {
+  start_ = getTarget()->getRotation();
+}
 
-void RotateTo::update(float progress) { getTarget()->setRotation(std::lerp(start_, end_, progress)); }
+void RotateTo::update(float progress) {
+  getTarget()->setRotation(std::lerp(start_, end_, progress));
+}
 
-RotateBy* RotateBy::create(float duration, float degrees) { return autoreleased(new RotateBy(duration, degrees)); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+  return autoreleased(new RotateBy(duration, degrees));
+}
 
-void RotateBy::onStart() { rotation_.begin(getTarget()->getRotation()); }
+void RotateBy::onStart() {
+  rotation_.begin(getTarget()->getRotation());
+}
 
 void RotateBy::update(float progress) {
   Node* target = getTarget();
@@ -87,25 +115,39 @@ void RotateBy::update(float progress) {
 
 // --- FadeTo, FadeIn, FadeOut ---------------------------------------------------
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+  return autoreleased(new FadeTo(duration, opacity));
+}
 
-void FadeTo::onStart() { start_ = getTarget()->getOpacity(); }
+void FadeTo::onStart() {
+  start_ = getTarget()->getOpacity();
+}
 
-void FadeTo::update(float progress) { getTarget()->setOpacity(lerpChannel(start_, end_, progress)); }
+void FadeTo::update(float progress) {
+  getTarget()->setOpacity(lerpChannel(start_, end_, progress));
+}
 
-FadeIn* FadeIn::create(float duration) { return autoreleased(new FadeIn(duration)); }
+FadeIn* FadeIn::create(float duration) {
+  return autoreleased(new FadeIn(duration));
+}
 
-FadeOut* FadeOut::create(float duration) { return autoreleased(new FadeOut(duration)); }
+FadeOut* FadeOut::create(float duration) {
+  return autoreleased(new FadeOut(duration));
+}
 
 // --- TintTo ----------------------------------------------------------------------
 
-TintTo* TintTo::create(float duration, Color3B color) { return autoreleased(new TintTo(duration, color)); }
+TintTo* TintTo::create(float duration, Color3B color) {
+  return autoreleased(new TintTo(duration, color));
+}
 
 TintTo* TintTo::create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return create(duration, Color3B{red, green, blue});
 }
 
-void TintTo::onStart() { start_ = getTarget()->getColor(); }
+void TintTo::onStart() {
+  start_ = getTarget()->getColor();
+}
 
 void TintTo::update(float progress) {
   getTarget()->setColor({lerpChannel(start_.r, end_.r, progress), lerpChannel(start_.g, end_.g, progress),
@@ -123,7 +165,9 @@ JumpBy* JumpBy::create(float duration, Vec2 delta, float height, int jumps) {
   return autoreleased(new JumpBy(duration, delta, height, jumps));
 }
 
-void JumpBy::onStart() { position_.begin(getTarget()->getPosition()); }
+void JumpBy::onStart() {
+  position_.begin(getTarget()->getPosition());
+}
 
 void JumpBy::update(float progress) {
   Node* target = getTarget();
@@ -140,7 +184,9 @@ JumpTo* JumpTo::create(float duration, Vec2 position, float height, int jumps) {
   return autoreleased(new JumpTo(duration, position, height, jumps));
 }
 
-void JumpTo::onStart() { start_ = getTarget()->getPosition(); }
+void JumpTo::onStart() {
+  start_ = getTarget()->getPosition();
+}
 
 void JumpTo::update(float progress) {
   getTarget()->setPosition(lerp(start_, end_, progress) + Vec2{0.0f, hopHeight(height_, jumps_, progress)});
@@ -148,6 +194,8 @@ void JumpTo::update(float progress) {
 
 // --- DelayTime -------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+DelayTime* DelayTime::create(float duration) {
+  return autoreleased(new DelayTime(duration));
+}
 
 }  // namespace engine

@@ -1,10 +1,9 @@
-#include "engine/action/ActionManager.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 
+#include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
 #include "tests/unit/engine/action/ActionFixture.h"
 
@@ -56,7 +55,8 @@ TEST_F(ActionManagerTest, ActionsAreFoundAndStoppedByTag) {
 
 TEST_F(ActionManagerTest, StopAllFromACallBackStopsEveryActionOfTheNodeAtOnce) {
   Node* node = makeNode();
-  run(node, Sequence::create({CallFunc::create([node] { node->stopAllActions(); }), MoveBy::create(1.0f, {100, 0})}));
+  run(node, Sequence::create(
+                {CallFunc::create([node] { node->stopAllActions(); }), MoveBy::create(1.0f, {100, 0})}));
   run(node, MoveBy::create(1.0f, {0, 100}));
   frames(10);
   EXPECT_EQ(node->getPosition(), Vec2(0, 0));
@@ -147,6 +147,23 @@ TEST_F(ActionManagerTest, ANodeIsKeptAliveByItsActionsAndReleasedAfterThem) {
   manager().update(0.25f);
   EXPECT_FALSE(destroyed);
   manager().update(0.25f);
+  EXPECT_TRUE(destroyed);
+}
+
+TEST_F(ActionManagerTest, ANodeHeldOnlyByItsActionsOutlivesACallBackThatStopsThem) {
+  bool destroyed = false;
+  auto* node = new TrackedNode(&destroyed);
+  run(node, Sequence::create({DelayTime::create(0.1f), CallFunc::create([node] {
+                                node->stopAllActions();
+                                node->setVisible(false);
+                                run(node, MoveBy::create(0.5f, {10, 0}));
+                              })}));
+  node->release();  // only the action manager holds it now
+  manager().update(0.1f);
+  ASSERT_FALSE(destroyed);
+  EXPECT_FALSE(node->isVisible());
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  manager().update(0.5f);
   EXPECT_TRUE(destroyed);
 }
 

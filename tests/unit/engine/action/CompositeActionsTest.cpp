@@ -1,11 +1,10 @@
-#include "engine/action/CompositeActions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/action/ActionEase.h"
+#include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "tests/unit/engine/action/ActionFixture.h"
@@ -24,7 +23,8 @@ class SequenceLeftoverTest : public ActionFixture, public ::testing::WithParamIn
 
 TEST_P(SequenceLeftoverTest, EndsExactlyAtTheSumWhenTheTimeIsUp) {
   Node* node = makeNode();
-  Action* sequence = run(node, Sequence::create({MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {0, 10})}));
+  Action* sequence =
+      run(node, Sequence::create({MoveBy::create(0.25f, {10, 0}), MoveBy::create(0.25f, {0, 10})}));
   EXPECT_FLOAT_EQ(sequence->getDuration(), 0.5f);
   const std::vector<float>& dts = GetParam().dts;
   for (std::size_t i = 0; i + 1 < dts.size(); ++i) manager().update(dts[i]);
@@ -41,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Splits, SequenceLeftoverTest,
                                            SplitCase{"Tenths", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}},
                                            SplitCase{"ShortLastFrame", {0.49f, 0.01f}},
                                            SplitCase{"ThirtyFrames", std::vector<float>(30, 1.0f / 60.0f)}),
-                         [](const ::testing::TestParamInfo<SplitCase>& caseInfo) { return caseInfo.param.name; });
+                         [](const ::testing::TestParamInfo<SplitCase>& caseInfo) {
+                           return caseInfo.param.name;
+                         });
 
 TEST_F(CompositeTest, TheStepAfterTheJoinGetsTheLeftoverTime) {
   Node* node = makeNode();
@@ -65,11 +67,11 @@ TEST_F(CompositeTest, ADelayEndsInTheFrameArithmeticSays) {
 TEST_F(CompositeTest, InstantStepsRunInTheUpdateThatEndsTheStepBeforeThem) {
   Node* node = makeNode();
   std::vector<std::string> log;
-  run(node, Sequence::create({MoveBy::create(0.5f, {10, 0}),
-                              CallFunc::create([&] { log.push_back("first at " + std::to_string(node->getPositionX())); }),
-                              CallFunc::create([&] { log.push_back("second"); }), Hide::create(),
-                              Place::create({-5, -5}), DelayTime::create(0.1f),
-                              CallFunc::create([&] { log.push_back("after the delay"); })}));
+  run(node, Sequence::create(
+                {MoveBy::create(0.5f, {10, 0}),
+                 CallFunc::create([&] { log.push_back("first at " + std::to_string(node->getPositionX())); }),
+                 CallFunc::create([&] { log.push_back("second"); }), Hide::create(), Place::create({-5, -5}),
+                 DelayTime::create(0.1f), CallFunc::create([&] { log.push_back("after the delay"); })}));
   manager().update(0.25f);
   EXPECT_TRUE(log.empty());
   manager().update(0.25f);
@@ -94,12 +96,14 @@ TEST_F(CompositeTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
     unsigned times;
     float dt;
   };
-  for (const RepeatCase& c : {RepeatCase{3, 1.0f}, RepeatCase{3, kFrame}, RepeatCase{1, 0.05f}, RepeatCase{0, kFrame}}) {
+  for (const RepeatCase& c :
+       {RepeatCase{3, 1.0f}, RepeatCase{3, kFrame}, RepeatCase{1, 0.05f}, RepeatCase{0, kFrame}}) {
     Node* node = makeNode();
     int calls = 0;
-    Action* repeat = run(node, Repeat::create(Sequence::create({MoveBy::create(0.1f, {1, 0}),
-                                                                CallFunc::create([&] { ++calls; })}),
-                                              c.times));
+    Action* repeat = run(
+        node,
+        Repeat::create(Sequence::create({MoveBy::create(0.1f, {1, 0}), CallFunc::create([&] { ++calls; })}),
+                       c.times));
     EXPECT_FLOAT_EQ(repeat->getDuration(), 0.1f * static_cast<float>(c.times));
     frames(100, c.dt);
     EXPECT_EQ(calls, static_cast<int>(c.times)) << c.times << " times by " << c.dt;
@@ -162,18 +166,18 @@ TEST_P(EndlessRotationTest, TenMinutesOfFramesEndWhereArithmeticSays) {
   Node* node = makeNode();
   run(node, RepeatForever::create(RotateBy::create(c.secondsPerTurn, c.degreesPerTurn)));
   frames(36000);
-  const double expected = static_cast<double>(c.degreesPerTurn) * 600.0 / static_cast<double>(c.secondsPerTurn);
+  const double expected =
+      static_cast<double>(c.degreesPerTurn) * 600.0 / static_cast<double>(c.secondsPerTurn);
   EXPECT_NEAR(node->getRotation(), expected, 0.02);
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, EndlessRotationTest,
-                         ::testing::Values(TurnCase{"Clockwise4s", 4.0f, 360.0f},
-                                           TurnCase{"CounterClockwise4s", 4.0f, -360.0f},
-                                           TurnCase{"Spinner6s", 6.0f, 360.0f},
-                                           TurnCase{"OddPeriod", 5.4115f, 360.0f},
-                                           TurnCase{"RingSpeed", 3.0f, 0.35f * 360.0f}),
-                         [](const ::testing::TestParamInfo<TurnCase>& caseInfo) { return caseInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Turns, EndlessRotationTest,
+    ::testing::Values(TurnCase{"Clockwise4s", 4.0f, 360.0f}, TurnCase{"CounterClockwise4s", 4.0f, -360.0f},
+                      TurnCase{"Spinner6s", 6.0f, 360.0f}, TurnCase{"OddPeriod", 5.4115f, 360.0f},
+                      TurnCase{"RingSpeed", 3.0f, 0.35f * 360.0f}),
+    [](const ::testing::TestParamInfo<TurnCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST_F(CompositeTest, AnEndlessRepeatOfAnInstantActionRunsOncePerFrame) {
   Node* node = makeNode();
@@ -186,7 +190,8 @@ TEST_F(CompositeTest, AnEndlessRepeatOfAnInstantActionRunsOncePerFrame) {
 TEST_F(CompositeTest, AnEndlessRepeatOfAWaitAndACallFiresOnSchedule) {
   Node* node = makeNode();
   int calls = 0;
-  run(node, RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
+  run(node,
+      RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
   frames(600);
   EXPECT_EQ(calls, 100);
 }

@@ -1,5 +1,3 @@
-#include "engine/action/IntervalActions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/action/ActionEase.h"
+#include "engine/action/IntervalActions.h"
 #include "tests/unit/engine/action/ActionFixture.h"
 
 namespace engine::testing {
@@ -15,10 +14,18 @@ namespace {
 
 using Values = std::vector<float>;
 
-Values positionOf(const Node* n) { return {n->getPositionX(), n->getPositionY()}; }
-Values scaleOf(const Node* n) { return {n->getScaleX(), n->getScaleY()}; }
-Values rotationOf(const Node* n) { return {n->getRotation()}; }
-Values opacityOf(const Node* n) { return {static_cast<float>(n->getOpacity())}; }
+Values positionOf(const Node* n) {
+  return {n->getPositionX(), n->getPositionY()};
+}
+Values scaleOf(const Node* n) {
+  return {n->getScaleX(), n->getScaleY()};
+}
+Values rotationOf(const Node* n) {
+  return {n->getRotation()};
+}
+Values opacityOf(const Node* n) {
+  return {static_cast<float>(n->getOpacity())};
+}
 Values colorOf(const Node* n) {
   const Color3B c = n->getColor();
   return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
@@ -57,38 +64,111 @@ TEST_P(TweenTest, PassesItsMiddleAndEndsExactlyOnItsTarget) {
 INSTANTIATE_TEST_SUITE_P(
     Tweens, TweenTest,
     ::testing::Values(
-        TweenCase{"MoveTo", [](Node* n) { n->setPosition(20, 10); },
-                  [] { return MoveTo::create(1.0f, {100, -50}); }, positionOf, {60, -20}, {100, -50}},
-        TweenCase{"MoveBy", [](Node* n) { n->setPosition(20, 10); },
-                  [] { return MoveBy::create(1.0f, {100, -50}); }, positionOf, {70, -15}, {120, -40}},
-        TweenCase{"ScaleToUniform", [](Node*) {}, [] { return ScaleTo::create(1.0f, 3.0f); }, scaleOf,
-                  {2, 2}, {3, 3}},
-        TweenCase{"ScaleToFlatLine", [](Node*) {}, [] { return ScaleTo::create(1.0f, 1.0f, 0.0f); }, scaleOf,
-                  {1, 0.5f}, {1, 0}},
-        TweenCase{"ScaleBy", [](Node* n) { n->setScale(0.5f); }, [] { return ScaleBy::create(1.0f, 2.0f, 4.0f); },
-                  scaleOf, {0.75f, 1.25f}, {1, 2}},
-        TweenCase{"RotateToTwoTurnsAway", [](Node*) {}, [] { return RotateTo::create(1.0f, 720.0f); },
-                  rotationOf, {360}, {720}},
-        TweenCase{"RotateToBackFromTenTurns", [](Node* n) { n->setRotation(3600.0f); },
-                  [] { return RotateTo::create(1.0f, -90.0f); }, rotationOf, {1755}, {-90}},
-        TweenCase{"RotateBy", [](Node* n) { n->setRotation(30.0f); }, [] { return RotateBy::create(1.0f, -360.0f); },
-                  rotationOf, {-150}, {-330}},
+        TweenCase{"MoveTo",
+                  [](Node* n) { n->setPosition(20, 10); },
+                  [] {
+                    return MoveTo::create(1.0f, {100, -50});
+                  },
+                  positionOf,
+                  {60, -20},
+                  {100, -50}},
+        TweenCase{"MoveBy",
+                  [](Node* n) { n->setPosition(20, 10); },
+                  [] {
+                    return MoveBy::create(1.0f, {100, -50});
+                  },
+                  positionOf,
+                  {70, -15},
+                  {120, -40}},
+        TweenCase{"ScaleToUniform",
+                  [](Node*) {},
+                  [] { return ScaleTo::create(1.0f, 3.0f); },
+                  scaleOf,
+                  {2, 2},
+                  {3, 3}},
+        TweenCase{"ScaleToFlatLine",
+                  [](Node*) {},
+                  [] { return ScaleTo::create(1.0f, 1.0f, 0.0f); },
+                  scaleOf,
+                  {1, 0.5f},
+                  {1, 0}},
+        TweenCase{"ScaleBy",
+                  [](Node* n) { n->setScale(0.5f); },
+                  [] { return ScaleBy::create(1.0f, 2.0f, 4.0f); },
+                  scaleOf,
+                  {0.75f, 1.25f},
+                  {1, 2}},
+        TweenCase{"RotateToTwoTurnsAway",
+                  [](Node*) {},
+                  [] { return RotateTo::create(1.0f, 720.0f); },
+                  rotationOf,
+                  {360},
+                  {720}},
+        TweenCase{"RotateToBackFromTenTurns",
+                  [](Node* n) { n->setRotation(3600.0f); },
+                  [] { return RotateTo::create(1.0f, -90.0f); },
+                  rotationOf,
+                  {1755},
+                  {-90}},
+        TweenCase{"RotateBy",
+                  [](Node* n) { n->setRotation(30.0f); },
+                  [] { return RotateBy::create(1.0f, -360.0f); },
+                  rotationOf,
+                  {-150},
+                  {-330}},
         TweenCase{"FadeTo", [](Node*) {}, [] { return FadeTo::create(1.0f, 0); }, opacityOf, {128}, {0}},
-        TweenCase{"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(1.0f); }, opacityOf,
-                  {128}, {255}},
-        TweenCase{"FadeOut", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(1.0f); }, opacityOf,
-                  {100}, {0}},
-        TweenCase{"TintTo", [](Node* n) { n->setColor({0, 200, 100}); },
-                  [] { return TintTo::create(1.0f, Color3B{255, 0, 100}); }, colorOf, {128, 100, 100},
+        TweenCase{"FadeIn",
+                  [](Node* n) { n->setOpacity(0); },
+                  [] { return FadeIn::create(1.0f); },
+                  opacityOf,
+                  {128},
+                  {255}},
+        TweenCase{"FadeOut",
+                  [](Node* n) { n->setOpacity(200); },
+                  [] { return FadeOut::create(1.0f); },
+                  opacityOf,
+                  {100},
+                  {0}},
+        TweenCase{"TintTo",
+                  [](Node* n) {
+                    n->setColor({0, 200, 100});
+                  },
+                  [] {
+                    return TintTo::create(1.0f, Color3B{255, 0, 100});
+                  },
+                  colorOf,
+                  {128, 100, 100},
                   {255, 0, 100}},
-        TweenCase{"TintToChannels", [](Node* n) { n->setColor({10, 20, 30}); },
-                  [] { return TintTo::create(1.0f, 63, 65, 68); }, colorOf, {37, 43, 49}, {63, 65, 68}},
-        TweenCase{"JumpBy", [](Node* n) { n->setPosition(0, 94); },
-                  [] { return JumpBy::create(1.0f, {100, 0}, 50.0f, 1); }, positionOf, {50, 144}, {100, 94}},
-        TweenCase{"JumpTo", [](Node* n) { n->setPosition(0, 0); },
-                  [] { return JumpTo::create(1.0f, {10, 20}, 30.0f, 2); }, positionOf, {5, 10}, {10, 20}},
-        TweenCase{"DelayTime", [](Node* n) { n->setPosition(3, 4); }, [] { return DelayTime::create(1.0f); },
-                  positionOf, {3, 4}, {3, 4}}),
+        TweenCase{"TintToChannels",
+                  [](Node* n) {
+                    n->setColor({10, 20, 30});
+                  },
+                  [] { return TintTo::create(1.0f, 63, 65, 68); },
+                  colorOf,
+                  {37, 43, 49},
+                  {63, 65, 68}},
+        TweenCase{"JumpBy",
+                  [](Node* n) { n->setPosition(0, 94); },
+                  [] {
+                    return JumpBy::create(1.0f, {100, 0}, 50.0f, 1);
+                  },
+                  positionOf,
+                  {50, 144},
+                  {100, 94}},
+        TweenCase{"JumpTo",
+                  [](Node* n) { n->setPosition(0, 0); },
+                  [] {
+                    return JumpTo::create(1.0f, {10, 20}, 30.0f, 2);
+                  },
+                  positionOf,
+                  {5, 10},
+                  {10, 20}},
+        TweenCase{"DelayTime",
+                  [](Node* n) { n->setPosition(3, 4); },
+                  [] { return DelayTime::create(1.0f); },
+                  positionOf,
+                  {3, 4},
+                  {3, 4}}),
     [](const ::testing::TestParamInfo<TweenCase>& caseInfo) { return caseInfo.param.name; });
 
 using TweenTiming = ActionFixture;
@@ -213,7 +293,7 @@ TEST_F(TweenTiming, AnOvershootingEaseKeepsOpacityAndColourWithinTheirRange) {
   Node* node = makeNode();
   node->setOpacity(0);
   node->setColor({0, 255, 0});
-  run(node, EaseBackIn::create(FadeTo::create(1.0f, 255)));    // dips below 0 first
+  run(node, EaseBackIn::create(FadeTo::create(1.0f, 255)));         // dips below 0 first
   run(node, EaseBackOut::create(TintTo::create(1.0f, 255, 0, 0)));  // rises past the end
   manager().update(0.25f);
   EXPECT_EQ(node->getOpacity(), 0);

@@ -36,7 +36,9 @@ AppDelegate::~AppDelegate() {
   }
 }
 
-bool AppDelegate::hasStartFailed() { return startFailed; }
+bool AppDelegate::hasStartFailed() {
+  return startFailed;
+}
 
 void AppDelegate::failStart(const std::string& message) {
   std::fprintf(stderr, "yulox: %s\n", message.c_str());
@@ -67,8 +69,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   HelperScene* boot = HelperScene::create();
   // Polls until checkNetState stops it on its first call.
-  boot->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      {engine::DelayTime::create(HelperScene::kPollInterval), engine::CallFunc::create([boot] { boot->checkNetState(); })})));
+  boot->runAction(engine::RepeatForever::create(
+      engine::Sequence::create({engine::DelayTime::create(HelperScene::kPollInterval),
+                                engine::CallFunc::create([boot] { boot->checkNetState(); })})));
   engine::Label* loading = engine::Label::createWithTTF("Loading...", kLoadingFont, kLoadingFontSize);
   // At half the visible size; the visible origin is not added.
   loading->setPosition(visible.width * 0.5f, visible.height * 0.5f);

@@ -31,8 +31,8 @@ int callRealGameRuns = 0;
 std::string levelFileFailure(const engine::SAXParser::Error& error) {
   std::string message = "cannot start: the level file " + std::string(kLevelFile);
   if (error.line > 0) {
-    return message + " is broken at line " + std::to_string(error.line) + ", column " + std::to_string(error.column) +
-           " (" + error.message + ")";
+    return message + " is broken at line " + std::to_string(error.line) + ", column " +
+           std::to_string(error.column) + " (" + error.message + ")";
   }
   return message + " cannot be read (" + error.message + ")";
 }
@@ -63,7 +63,9 @@ void loadSheet(const std::string& name) {
 
 }  // namespace
 
-HelperScene* HelperScene::create() { return engine::createAutoreleased<HelperScene>(); }
+HelperScene* HelperScene::create() {
+  return engine::createAutoreleased<HelperScene>();
+}
 
 bool HelperScene::init() {
   if (!engine::Scene::init()) return false;
@@ -93,13 +95,19 @@ void HelperScene::callRealGame() {
   if (engine::Scene* title = TitleMenu::createScene()) director.replaceScene(title);
 }
 
-int HelperScene::getCheckNetStateRuns() { return checkNetStateRuns; }
+int HelperScene::getCheckNetStateRuns() {
+  return checkNetStateRuns;
+}
 
-int HelperScene::getCallRealGameRuns() { return callRealGameRuns; }
+int HelperScene::getCallRealGameRuns() {
+  return callRealGameRuns;
+}
 
 void HelperScene::registerSceneFields() {
   app::registerSceneFields(kSceneName, [](const engine::Scene& scene, app::JsonWriter& json) {
-    const auto* label = scene.getChildren().empty() ? nullptr : dynamic_cast<const engine::Label*>(scene.getChildren().front());
+    const auto* label = scene.getChildren().empty()
+                            ? nullptr
+                            : dynamic_cast<const engine::Label*>(scene.getChildren().front());
     json.field("label", label != nullptr ? label->getString() : std::string());
     json.field("checkNetState", checkNetStateRuns);
     json.field("callRealGame", callRealGameRuns);

@@ -54,4 +54,6 @@ void writeTitleFields(const engine::Scene& scene, app::JsonWriter& json) {
 
 }  // namespace
 
-void registerTitleSceneFields() { app::registerSceneFields(TitleMenu::kSceneName, writeTitleFields); }
+void registerTitleSceneFields() {
+  app::registerSceneFields(TitleMenu::kSceneName, writeTitleFields);
+}

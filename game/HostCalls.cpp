@@ -31,13 +31,21 @@ std::optional<T> answerOf(const std::optional<engine::HostValue>& answer) {
 
 }  // namespace
 
-bool HostCalls::getCloseReq() { return answerOf<bool>(callHost("getCloseReq", "()Z")).value_or(false); }
+bool HostCalls::getCloseReq() {
+  return answerOf<bool>(callHost("getCloseReq", "()Z")).value_or(false);
+}
 
-void HostCalls::exitGame() { (void)callHost("exitGame", "()V"); }
+void HostCalls::exitGame() {
+  (void)callHost("exitGame", "()V");
+}
 
-void HostCalls::showFavorite() { (void)callHost("showFavorite", "()V"); }
+void HostCalls::showFavorite() {
+  (void)callHost("showFavorite", "()V");
+}
 
-std::optional<float> HostCalls::getBannerRatio() { return answerOf<float>(callHost("getBannerRatio", "()F")); }
+std::optional<float> HostCalls::getBannerRatio() {
+  return answerOf<float>(callHost("getBannerRatio", "()F"));
+}
 
 int HostCalls::bannerLaunchHeight(float visibleHeight) {
   const std::optional<float> ratio = getBannerRatio();
@@ -49,4 +57,6 @@ void HostCalls::sendStartMap(int selectedSubmap, int selectedCategory) {
   (void)callHost("sendStartMap", "(II)V", {selectedSubmap, selectedCategory});
 }
 
-void HostCalls::rateTheApp() { (void)callHost("rateTheApp", "()V"); }
+void HostCalls::rateTheApp() {
+  (void)callHost("rateTheApp", "()V");
+}

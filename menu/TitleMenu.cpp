@@ -1,6 +1,5 @@
 #include "menu/TitleMenu.h"
 
-#include "engine/action/Actions.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -50,16 +49,16 @@ engine::Node* backButtonImage(engine::Color3B buttonColor, engine::Color3B symbo
 engine::MenuItem* stripButton(const std::string& text, float width, float fontSize,
                               engine::MenuItem::Callback callback) {
   auto image = [&](engine::Color3B layerColor, engine::Color3B textColor) {
-    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(layerColor, 255), width,
-                                                           TitleMenu::kStripHeight);
+    engine::LayerColor* layer =
+        engine::LayerColor::create(engine::Color4B(layerColor, 255), width, TitleMenu::kStripHeight);
     engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, fontSize);
     label->setColor(textColor);
     label->setPosition(width * 0.5f, TitleMenu::kStripHeight * 0.5f);
     layer->addChild(label);
     return layer;
   };
-  engine::MenuItem* item = engine::MenuItem::create(image(kStripDark, kTitleOrange),
-                                                    image(kTitleOrange, engine::Color3B::white()), std::move(callback));
+  engine::MenuItem* item = engine::MenuItem::create(
+      image(kStripDark, kTitleOrange), image(kTitleOrange, engine::Color3B::white()), std::move(callback));
   item->setAnchorPoint({0.0f, 0.0f});
   return item;
 }
@@ -77,10 +76,13 @@ engine::Scene* TitleMenu::createScene() {
   return scene;
 }
 
-TitleMenu* TitleMenu::create() { return engine::createAutoreleased<TitleMenu>(); }
+TitleMenu* TitleMenu::create() {
+  return engine::createAutoreleased<TitleMenu>();
+}
 
 TitleMenu::TitleMenu()
-    : engine::LayerColor(engine::Color4B(kBackgroundColor, 255), engine::Director::getInstance().getVisibleSize()) {}
+    : engine::LayerColor(engine::Color4B(kBackgroundColor, 255),
+                         engine::Director::getInstance().getVisibleSize()) {}
 
 TitleMenu::~TitleMenu() {
   if (currentTitleMenu == this) currentTitleMenu = nullptr;
@@ -88,7 +90,9 @@ TitleMenu::~TitleMenu() {
 
 // --- layout arithmetic -------------------------------------------------------------
 
-float TitleMenu::interfaceScale(float visibleHeight) { return visibleHeight / kDesignHeight; }
+float TitleMenu::interfaceScale(float visibleHeight) {
+  return visibleHeight / kDesignHeight;
+}
 
 int TitleMenu::scaledFontSize(int size, float visibleHeight) {
   return static_cast<int>(interfaceScale(visibleHeight) * static_cast<float>(size));
@@ -145,11 +149,12 @@ void TitleMenu::createTopBar(engine::Size visible, engine::Vec2 origin) {
 }
 
 void TitleMenu::createBackButton() {
-  engine::MenuItem* button = engine::MenuItem::create(
-      backButtonImage(engine::Color3B::white(), kTitleOrange), backButtonImage(kTitleOrange, engine::Color3B::white()),
-      [](engine::MenuItem*) {
-        if (currentTitleMenu != nullptr) currentTitleMenu->menuBackPressed();
-      });
+  engine::MenuItem* button = engine::MenuItem::create(backButtonImage(engine::Color3B::white(), kTitleOrange),
+                                                      backButtonImage(kTitleOrange, engine::Color3B::white()),
+                                                      [](engine::MenuItem*) {
+                                                        if (currentTitleMenu != nullptr)
+                                                          currentTitleMenu->menuBackPressed();
+                                                      });
   const engine::Size size = button->getContentSize();
   backMenu = engine::Menu::createWithItems({button});
   backMenu->setContentSize(size);
@@ -162,7 +167,8 @@ void TitleMenu::createBackButton() {
 void TitleMenu::createModeToggleStrip(engine::Size visible) {
   const float width = visible.width * 0.5f;
   const auto fontSize = static_cast<float>(scaledFontSize(90, visible.height));
-  engine::MenuItem* normal = stripButton("normal", width, fontSize, [this](engine::MenuItem*) { hcModeSelected(false); });
+  engine::MenuItem* normal =
+      stripButton("normal", width, fontSize, [this](engine::MenuItem*) { hcModeSelected(false); });
   engine::MenuItem* hardcore =
       stripButton("hardcore", width, fontSize, [this](engine::MenuItem*) { hcModeSelected(true); });
   normal->setPosition(0.0f, 0.0f);
@@ -185,7 +191,8 @@ void TitleMenu::onEnter() {
   engine::LayerColor::onEnter();
   keyboardListener = engine::EventListenerKeyboard::create();
   keyboardListener->onKeyReleased = [this](engine::KeyCode key) { backKeyReleased(key); };
-  engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keyboardListener, this);
+  engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
+      keyboardListener, this);
   removeChildByTag(kLoadingOverlayTag);
   if (mainPageNode != nullptr) startLogoSpinners();
   schedule([this](float delta) { updateCloseStatus(delta); }, kCloseCheckInterval, kCloseCheckKey);
@@ -213,9 +220,13 @@ void TitleMenu::updateCloseStatus(float /*delta*/) {
   if (getCloseReq()) engine::Director::getInstance().end();
 }
 
-bool TitleMenu::getCloseReq() { return HostCalls::getCloseReq(); }
+bool TitleMenu::getCloseReq() {
+  return HostCalls::getCloseReq();
+}
 
-void TitleMenu::exitGame() { HostCalls::exitGame(); }
+void TitleMenu::exitGame() {
+  HostCalls::exitGame();
+}
 
 // --- shared with the other pages -----------------------------------------------------------
 

@@ -28,7 +28,7 @@ class TitleSubmenu;
 /// back key and the close poll), TitleMenuCategories.cpp (the game-mode menu)
 /// and TitleMenuNavigation.cpp (the moves between the pages).
 class TitleMenu : public engine::LayerColor {
-public:
+ public:
   /// Design height the interface is laid out for; k = visible height / this.
   static constexpr float kDesignHeight = 1706.0f;
   /// Seconds between two polls of the host's close request while on stage.
@@ -118,7 +118,7 @@ public:
   /// Clears `currentTitleMenu` when it still names this layer.
   ~TitleMenu() override;
 
-protected:
+ protected:
   TitleMenu();
   /// Builds the frame and the main page; fails only when the colour layer does.
   bool init() override;
@@ -126,7 +126,7 @@ protected:
   template <class T, class... Args>
   friend T* engine::createAutoreleased(Args&&... args);
 
-private:
+ private:
   void createBottomPanel(engine::Size visible, engine::Vec2 origin);
   void createTopBar(engine::Size visible, engine::Vec2 origin);
   void createBackButton();
@@ -139,28 +139,28 @@ private:
   void startLogoSpinners();
   void backKeyReleased(engine::KeyCode key);
 
-public:
+ public:
   // The layer's state, in the order of its design. Node fields are plain
   // references (the scene graph owns the nodes); null until built.
   engine::EventListenerKeyboard* keyboardListener = nullptr;  // back key, registered while on stage
-  engine::LayerColor* bottomPanel = nullptr;  // grey panel along the bottom (z 10)
-  engine::LayerColor* topBar = nullptr;       // dark bar at the top; above the screen on the main page (z 21)
-  int pageState = 0;                          // 0 main page, 1 game-mode menu, 2 level grid
-  TitleSubmenu* levelGrid = nullptr;          // the level grid (z 19); null until first shown
-  engine::Label* headerLabel = nullptr;       // title in the top bar
-  engine::Menu* backMenu = nullptr;           // holds the back button; child of the top bar
+  engine::LayerColor* bottomPanel = nullptr;                  // grey panel along the bottom (z 10)
+  engine::LayerColor* topBar = nullptr;  // dark bar at the top; above the screen on the main page (z 21)
+  int pageState = 0;                     // 0 main page, 1 game-mode menu, 2 level grid
+  TitleSubmenu* levelGrid = nullptr;     // the level grid (z 19); null until first shown
+  engine::Label* headerLabel = nullptr;  // title in the top bar
+  engine::Menu* backMenu = nullptr;      // holds the back button; child of the top bar
   engine::Color3B backgroundColor = kBackgroundColor;  // the layer's own colour
-  engine::Menu* categoryMenu = nullptr;       // the four mode tiles (z 20); null until first shown
-  engine::Node* mainPageNode = nullptr;       // logo, subtitle, start button (z 9)
-  engine::Menu* mainButtonsMenu = nullptr;    // heart, sound-on and sound-off buttons (z 21)
-  engine::Menu* startMenu = nullptr;          // the start button; child of mainPageNode
-  engine::MenuItem* soundOnItem = nullptr;    // shown while sound is on
-  engine::MenuItem* soundOffItem = nullptr;   // shown while sound is off
-  engine::Menu* modeToggleMenu = nullptr;     // the normal and hardcore buttons (z 20)
-  engine::Sprite* logoSpinnerCcw = nullptr;   // "titleZusatz2.png", turns counter-clockwise
-  engine::Sprite* logoSpinnerCw = nullptr;    // "titleZusatz1.png", turns clockwise
-  engine::Label* modesTitleLabel = nullptr;   // "game modes" (z 20); null until first shown
-  engine::LayerColor* bottomStrip = nullptr;  // black strip over the bottom 128 points (z 200)
+  engine::Menu* categoryMenu = nullptr;                // the four mode tiles (z 20); null until first shown
+  engine::Node* mainPageNode = nullptr;                // logo, subtitle, start button (z 9)
+  engine::Menu* mainButtonsMenu = nullptr;             // heart, sound-on and sound-off buttons (z 21)
+  engine::Menu* startMenu = nullptr;                   // the start button; child of mainPageNode
+  engine::MenuItem* soundOnItem = nullptr;             // shown while sound is on
+  engine::MenuItem* soundOffItem = nullptr;            // shown while sound is off
+  engine::Menu* modeToggleMenu = nullptr;              // the normal and hardcore buttons (z 20)
+  engine::Sprite* logoSpinnerCcw = nullptr;            // "titleZusatz2.png", turns counter-clockwise
+  engine::Sprite* logoSpinnerCw = nullptr;             // "titleZusatz1.png", turns clockwise
+  engine::Label* modesTitleLabel = nullptr;            // "game modes" (z 20); null until first shown
+  engine::LayerColor* bottomStrip = nullptr;           // black strip over the bottom 128 points (z 200)
 
   // --- pages: helpers and fields of the game-mode menu and the level grid ------------
   // (kept by TitleMenuCategories.cpp and TitleMenuNavigation.cpp)

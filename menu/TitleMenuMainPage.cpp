@@ -33,8 +33,8 @@ void TitleMenu::createMainTitlePage() {
 
   engine::Node* logo = createLogo(visible, k);
   const MapReader* reader = MapReader::getInstance();
-  engine::Label* subtitle = engine::Label::createWithTTF("BREAK THE RINGS!", kTitleFont,
-                                                         static_cast<float>(scaledFontSize(86, visible.height)));
+  engine::Label* subtitle = engine::Label::createWithTTF(
+      "BREAK THE RINGS!", kTitleFont, static_cast<float>(scaledFontSize(86, visible.height)));
   if (reader != nullptr) subtitle->setColor(reader->menuColors.shellType1);
   subtitle->setAnchorPoint({0.5f, 1.0f});
   subtitle->setPosition(0.0f, 0.0f);
@@ -50,8 +50,8 @@ void TitleMenu::createMainTitlePage() {
   mainPageNode->setPosition(director.getVisibleOrigin());
   addChild(mainPageNode, 9);
 
-  engine::MenuItem* start = getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png", {226, 40, 145},
-                                                {232, 88, 169}, engine::Color3B::white(),
+  engine::MenuItem* start = getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png",
+                                                {226, 40, 145}, {232, 88, 169}, engine::Color3B::white(),
                                                 [this](engine::MenuItem*) { enterSubmenu(); }, {10.0f, 0.0f});
   start->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   startMenu = engine::Menu::createWithItems({start});
@@ -63,8 +63,8 @@ void TitleMenu::createMainTitlePage() {
 }
 
 engine::Node* TitleMenu::createLogo(engine::Size visible, float k) {
-  engine::Label* label =
-      engine::Label::createWithTTF("YUL     X", kTitleFont, static_cast<float>(scaledFontSize(200, visible.height)));
+  engine::Label* label = engine::Label::createWithTTF(
+      "YUL     X", kTitleFont, static_cast<float>(scaledFontSize(200, visible.height)));
   label->setAnchorPoint({0.5f, 0.0f});
   label->setPosition(0.0f, 0.0f);
 
@@ -101,12 +101,14 @@ void TitleMenu::startLogoSpinners() {
 
 void TitleMenu::createMainButtons(engine::Size visible) {
   const engine::Color3B white = engine::Color3B::white();
-  engine::MenuItem* heart = getMenuItemFormated("titleButton.png", "titleHeart.png", kRoundButton, kRoundButtonPressed,
-                                                white, [this](engine::MenuItem*) { buttonFavoritePressed(); }, {});
-  soundOnItem = getMenuItemFormated("titleButton.png", "titleSoundOn.png", kRoundButton, kRoundButtonPressed, white,
-                                    [this](engine::MenuItem*) { buttonSoundOnPressed(); }, {});
-  soundOffItem = getMenuItemFormated("titleButton.png", "titleSoundOff.png", kRoundButton, kRoundButtonPressed, white,
-                                     [this](engine::MenuItem*) { buttonSoundOffPressed(); }, {});
+  engine::MenuItem* heart =
+      getMenuItemFormated("titleButton.png", "titleHeart.png", kRoundButton, kRoundButtonPressed, white,
+                          [this](engine::MenuItem*) { buttonFavoritePressed(); }, {});
+  soundOnItem = getMenuItemFormated("titleButton.png", "titleSoundOn.png", kRoundButton, kRoundButtonPressed,
+                                    white, [this](engine::MenuItem*) { buttonSoundOnPressed(); }, {});
+  soundOffItem =
+      getMenuItemFormated("titleButton.png", "titleSoundOff.png", kRoundButton, kRoundButtonPressed, white,
+                          [this](engine::MenuItem*) { buttonSoundOffPressed(); }, {});
   // Every new page starts with the on button, whatever the switch holds.
   soundOffItem->setVisible(false);
 
@@ -121,9 +123,10 @@ void TitleMenu::createMainButtons(engine::Size visible) {
 }
 
 engine::MenuItem* TitleMenu::getMenuItemFormated(const std::string& background, const std::string& icon,
-                                                  engine::Color3B normalColor, engine::Color3B selectedColor,
-                                                  engine::Color3B iconColor, engine::MenuItem::Callback callback,
-                                                  engine::Vec2 iconOffset) {
+                                                 engine::Color3B normalColor, engine::Color3B selectedColor,
+                                                 engine::Color3B iconColor,
+                                                 engine::MenuItem::Callback callback,
+                                                 engine::Vec2 iconOffset) {
   auto image = [&](engine::Color3B backgroundColor) {
     engine::Node* base = titleSprite(background);
     engine::Node* symbol = titleSprite(icon);

@@ -24,13 +24,15 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
-engine::Director& director() { return engine::Director::getInstance(); }
+engine::Director& director() {
+  return engine::Director::getInstance();
+}
 
 /// A fresh director with an offscreen view of 1080 x 2160 pixels (visible
 /// area 960 x 1920 points), the shipped assets, a private progress store and
 /// no level database yet.
 class AppDelegateTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     director().reset();
     director().setFrameSize({1080.0f, 2160.0f});
@@ -145,7 +147,8 @@ TEST_F(AppDelegateTest, StartUpLoadsTheSharedResources) {
     EXPECT_EQ(loaded->getFilter(), engine::TextureFilter::Linear) << texture;
   }
   EXPECT_EQ(engine::Texture::getDefaultAlphaPixelFormat(), engine::PixelFormat::RGBA8888);
-  EXPECT_EQ(director().getClearColor(), (engine::Color4F{63.0f / 255.0f, 65.0f / 255.0f, 68.0f / 255.0f, 1.0f}));
+  EXPECT_EQ(director().getClearColor(),
+            (engine::Color4F{63.0f / 255.0f, 65.0f / 255.0f, 68.0f / 255.0f, 1.0f}));
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsFramesAndPausesAudioUntilTheForeground) {
@@ -214,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LevelFileCase{"missing", nullptr,
                       "cannot start: the level file maps.xml cannot be read (cannot find the file)\n"},
-        LevelFileCase{"broken", "<maps>\n  <world>\n</maps>\n",
-                      "cannot start: the level file maps.xml is broken at line 3, column 3 (mismatched tag)\n"}),
+        LevelFileCase{
+            "broken", "<maps>\n  <world>\n</maps>\n",
+            "cannot start: the level file maps.xml is broken at line 3, column 3 (mismatched tag)\n"}),
     [](const ::testing::TestParamInfo<LevelFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,16 +12,14 @@ namespace {
 
 /// A scripted host, installed for the test, whose calls are collected.
 class HostCallsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    auto scripted = std::make_unique<engine::ScriptedHost>([] { return 0.0f; },
-                                                           [this](const std::string& line) { calls.push_back(line); });
+    auto scripted = std::make_unique<engine::ScriptedHost>(
+        [] { return 0.0f; }, [this](const std::string& line) { calls.push_back(line); });
     host = scripted.get();
     engine::HostBridge::install(std::move(scripted));
   }
-  void TearDown() override {
-    engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
-  }
+  void TearDown() override { engine::HostBridge::install(std::make_unique<engine::ScriptedHost>()); }
 
   void set(const char* name, const char* value) { ASSERT_TRUE(host->set(name, value)); }
 
@@ -68,10 +66,9 @@ TEST_F(HostCallsTest, LaunchHeightIsTheWholePartOfTheBannerShare) {
     float visibleHeight;
     int launchHeight;
   };
-  for (const Case& c : {Case{"0", 1706.0f, 0},          // no banner yet: ask again later
-                        Case{"0.1", 1706.0f, 170},      // 170.6 truncated
-                        Case{"0.075", 1920.0f, 144},
-                        Case{"0.0001", 1706.0f, 0}}) {  // too thin to count
+  for (const Case& c : {Case{"0", 1706.0f, 0},      // no banner yet: ask again later
+                        Case{"0.1", 1706.0f, 170},  // 170.6 truncated
+                        Case{"0.075", 1920.0f, 144}, Case{"0.0001", 1706.0f, 0}}) {  // too thin to count
     set("banner", c.ratio);
     EXPECT_EQ(HostCalls::bannerLaunchHeight(c.visibleHeight), c.launchHeight) << c.ratio;
   }

@@ -21,7 +21,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
-engine::Director& director() { return engine::Director::getInstance(); }
+engine::Director& director() {
+  return engine::Director::getInstance();
+}
 
 // --- layout arithmetic ---------------------------------------------------------------
 
@@ -32,13 +34,14 @@ TEST(TitleMenuLayoutTest, ScaledFontSizesAreTheWholePartOfSizeTimesK) {
     int expected;
   };
   for (const Case& c : {
-           Case{1706.0f, 200, 200}, Case{1706.0f, 86, 86}, Case{1706.0f, 90, 90},  // k = 1
+           Case{1706.0f, 200, 200}, Case{1706.0f, 86, 86}, Case{1706.0f, 90, 90},   // k = 1
            Case{1920.0f, 200, 225}, Case{1920.0f, 86, 96}, Case{1920.0f, 90, 101},  // k = 1.1254: truncated
-           Case{853.0f, 90, 45},       // k = 0.5
+           Case{853.0f, 90, 45},                                                    // k = 0.5
            Case{1279.5f, 86, 64},      // k = 0.75: 64.5 truncated
            Case{1706.6666f, 200, 200}  // a 1080 x 1920 screen
        }) {
-    EXPECT_EQ(TitleMenu::scaledFontSize(c.size, c.visibleHeight), c.expected) << c.visibleHeight << " " << c.size;
+    EXPECT_EQ(TitleMenu::scaledFontSize(c.size, c.visibleHeight), c.expected)
+        << c.visibleHeight << " " << c.size;
   }
 }
 
@@ -48,7 +51,7 @@ TEST(TitleMenuLayoutTest, ScaledFontSizesAreTheWholePartOfSizeTimesK) {
 /// height is `visibleHeight` (960 points wide), with a scripted host whose
 /// calls are collected.
 class TitleMenuTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     director().reset();
     engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR});
@@ -108,8 +111,8 @@ protected:
   }
 
   engine::test::TempFolder storeFolder;  // holds the progress store
-  engine::Scene* scene = nullptr;     // the running scene; the director holds it
-  TitleMenu* title = nullptr;         // its layer
+  engine::Scene* scene = nullptr;        // the running scene; the director holds it
+  TitleMenu* title = nullptr;            // its layer
   engine::ScriptedHost* host = nullptr;  // owned by the bridge
   std::vector<std::string> hostCalls;    // one JSON line per call that reached the host
 };
@@ -122,14 +125,16 @@ TEST_F(TitleMenuTest, FontSizesFollowTheScreenHeight) {
   for (const Case& c : {Case{1706.0f, 200, 86, 90}, Case{1920.0f, 225, 96, 101}}) {
     director().reset();
     start(c.visibleHeight);
-    const auto* label = dynamic_cast<const engine::Label*>(title->logoSpinnerCw->getParent()->getChildren().back());
+    const auto* label =
+        dynamic_cast<const engine::Label*>(title->logoSpinnerCw->getParent()->getChildren().back());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "YUL     X");
     EXPECT_EQ(label->getFontSize(), c.logo) << c.visibleHeight;
     EXPECT_EQ(title->headerLabel->getFontSize(), c.header) << c.visibleHeight;
     const auto* normal = dynamic_cast<const engine::MenuItem*>(title->modeToggleMenu->getChildren().front());
     ASSERT_NE(normal, nullptr);
-    const auto* stripLabel = dynamic_cast<const engine::Label*>(normal->getNormalImage()->getChildren().front());
+    const auto* stripLabel =
+        dynamic_cast<const engine::Label*>(normal->getNormalImage()->getChildren().front());
     ASSERT_NE(stripLabel, nullptr);
     EXPECT_EQ(stripLabel->getString(), "normal");
     EXPECT_EQ(stripLabel->getFontSize(), c.header) << c.visibleHeight;
@@ -173,15 +178,15 @@ TEST_F(TitleMenuTest, FrameNodesSitAtTheirLayersAndParents) {
     const engine::Node* parent;
     int z;
   };
-  for (const Case& c : {Case{"mainPageNode", title->mainPageNode, title, 9},
-                        Case{"bottomPanel", title->bottomPanel, title, 10},
-                        Case{"modeToggleMenu", title->modeToggleMenu, title, 20},
-                        Case{"topBar", title->topBar, title, 21},
-                        Case{"mainButtonsMenu", title->mainButtonsMenu, title, 21},
-                        Case{"bottomStrip", title->bottomStrip, title, 200},
-                        Case{"headerLabel", title->headerLabel, title->topBar, 0},
-                        Case{"backMenu", title->backMenu, title->topBar, 0},
-                        Case{"startMenu", title->startMenu, title->mainPageNode, 0}}) {
+  for (const Case& c :
+       {Case{"mainPageNode", title->mainPageNode, title, 9},
+        Case{"bottomPanel", title->bottomPanel, title, 10},
+        Case{"modeToggleMenu", title->modeToggleMenu, title, 20}, Case{"topBar", title->topBar, title, 21},
+        Case{"mainButtonsMenu", title->mainButtonsMenu, title, 21},
+        Case{"bottomStrip", title->bottomStrip, title, 200},
+        Case{"headerLabel", title->headerLabel, title->topBar, 0},
+        Case{"backMenu", title->backMenu, title->topBar, 0},
+        Case{"startMenu", title->startMenu, title->mainPageNode, 0}}) {
     ASSERT_NE(c.node, nullptr) << c.name;
     EXPECT_EQ(c.node->getParent(), c.parent) << c.name;
     EXPECT_EQ(c.node->getLocalZOrder(), c.z) << c.name;
@@ -222,9 +227,9 @@ TEST_F(TitleMenuTest, BackButtonShowsOrangeWithAWhiteSymbolOnlyWhilePressed) {
 
 TEST_F(TitleMenuTest, TwoStateButtonColoursItsImagesAndShiftsItsIcon) {
   start();
-  engine::MenuItem* item = TitleMenu::getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png",
-                                                          {226, 40, 145}, {232, 88, 169}, {1, 2, 3}, nullptr,
-                                                          {10.0f, -4.0f});
+  engine::MenuItem* item =
+      TitleMenu::getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png", {226, 40, 145},
+                                     {232, 88, 169}, {1, 2, 3}, nullptr, {10.0f, -4.0f});
   ASSERT_NE(item, nullptr);
   for (const engine::Node* image : {item->getNormalImage(), item->getSelectedImage()}) {
     const engine::Node* icon = image->getChildren().front();

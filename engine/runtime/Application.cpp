@@ -11,17 +11,25 @@ ContextAttributes requestedContextAttributes;
 
 }  // namespace
 
-Application* Application::getInstance() { return installedApplication; }
+Application* Application::getInstance() {
+  return installedApplication;
+}
 
-ContextAttributes Application::getContextAttributes() { return requestedContextAttributes; }
+ContextAttributes Application::getContextAttributes() {
+  return requestedContextAttributes;
+}
 
-void Application::setContextAttributes(const ContextAttributes& attributes) { requestedContextAttributes = attributes; }
+void Application::setContextAttributes(const ContextAttributes& attributes) {
+  requestedContextAttributes = attributes;
+}
 
 Application::Application() {
   assert(installedApplication == nullptr && "one application at a time");
   installedApplication = this;
 }
 
-Application::~Application() { installedApplication = nullptr; }
+Application::~Application() {
+  installedApplication = nullptr;
+}
 
 }  // namespace engine

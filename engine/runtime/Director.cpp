@@ -27,7 +27,9 @@ Director::Director()
 
 // Empties the services while they all still exist: nodes released here call
 // back into them from their destructors.
-Director::~Director() { reset(); }
+Director::~Director() {
+  reset();
+}
 
 void Director::reset() {
   purgeScenes();
@@ -50,14 +52,18 @@ void Director::runWithScene(Scene* scene) {
   scene->onEnter();
 }
 
-void Director::replaceScene(Scene* scene) { replaceScene(scene, 0.0f, Color3B::black()); }
+void Director::replaceScene(Scene* scene) {
+  replaceScene(scene, 0.0f, Color3B::black());
+}
 
 void Director::replaceScene(Scene* scene, float duration, Color3B color) {
   assert(scene != nullptr && duration >= 0.0f);
   pendingRequest_ = SceneRequest{scene, duration, color};
 }
 
-bool Director::isInTransition() const { return fade_.has_value(); }
+bool Director::isInTransition() const {
+  return fade_.has_value();
+}
 
 std::optional<Color4B> Director::getTransitionOverlay() const {
   if (!fade_) return std::nullopt;
@@ -138,7 +144,9 @@ void Director::finishFrame() {
   AutoreleasePool::instance().drain();
 }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+  ended_ = true;
+}
 
 void Director::setAnimationInterval(float seconds) {
   assert(seconds > 0.0f);
@@ -150,7 +158,8 @@ void Director::drawFrame() {
   Renderer& renderer = *settings_.renderer;
   renderer.beginFrame(toColor3B(settings_.clearColor));
   if (runningScene_ != nullptr) runningScene_->visit(renderer, AffineTransform::identity());
-  if (const std::optional<Color4B> overlay = getTransitionOverlay()) renderer.drawScreenOverlay(overlay->rgb(), overlay->a);
+  if (const std::optional<Color4B> overlay = getTransitionOverlay())
+    renderer.drawScreenOverlay(overlay->rgb(), overlay->a);
   renderer.endFrame();
 }
 

@@ -21,7 +21,8 @@ void numberInDrawOrder(const Node& node, const std::unordered_set<const Node*>& 
   if (!node.isVisible()) return;
   const std::vector<Node*>& children = node.getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(*children[i], wanted, index);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawOrder(*children[i], wanted, index);
   if (wanted.contains(&node)) index.emplace(&node, index.size());
   for (; i < children.size(); ++i) numberInDrawOrder(*children[i], wanted, index);
 }
@@ -65,7 +66,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+  removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
   assert(listener != nullptr && node != nullptr);
@@ -177,9 +180,13 @@ void EventDispatcher::dispatchClaimedTouch(TouchPhase phase, Vec2 location) {
   }
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { dispatchKey(key, true); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+  dispatchKey(key, true);
+}
 
-void EventDispatcher::dispatchKeyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+  dispatchKey(key, false);
+}
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   if (!enabled_) return;
@@ -213,12 +220,16 @@ std::vector<RefPtr<EventListener>> EventDispatcher::inDispatchOrder(
     if (listener->node_ == nullptr || drawIndex.contains(listener->node_)) ordered.push_back(listener);
   }
   // Rank: fixed < 0, then the scene graph, then fixed > 0.
-  const auto group = [](const EventListener& l) { return l.node_ != nullptr ? 1 : (l.fixedPriority_ < 0 ? 0 : 2); };
-  std::stable_sort(ordered.begin(), ordered.end(), [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
-    if (group(*a) != group(*b)) return group(*a) < group(*b);
-    if (a->node_ != nullptr && a->node_ != b->node_) return drawIndex.at(a->node_) > drawIndex.at(b->node_);
-    return a->fixedPriority_ < b->fixedPriority_;  // equal: order of registration (stable)
-  });
+  const auto group = [](const EventListener& l) {
+    return l.node_ != nullptr ? 1 : (l.fixedPriority_ < 0 ? 0 : 2);
+  };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+                     if (group(*a) != group(*b)) return group(*a) < group(*b);
+                     if (a->node_ != nullptr && a->node_ != b->node_)
+                       return drawIndex.at(a->node_) > drawIndex.at(b->node_);
+                     return a->fixedPriority_ < b->fixedPriority_;  // equal: order of registration (stable)
+                   });
   return ordered;
 }
 

@@ -31,7 +31,7 @@ class Node;
 /// While disabled (the director disables it during a fade between scenes)
 /// every event is ignored, and disabling cancels a touch in progress.
 class EventDispatcher {
-public:
+ public:
   EventDispatcher();
   ~EventDispatcher();
   EventDispatcher(const EventDispatcher&) = delete;
@@ -65,19 +65,20 @@ public:
   /// True between a claimed touch's start and its end or cancel.
   [[nodiscard]] bool isTouchInProgress() const { return !claimers_.empty(); }
 
-private:
+ private:
   enum class TouchPhase { Moved, Ended, Cancelled };
 
   void registerListener(EventListener* listener);
   /// Registered listeners of `all` in the order of the class comment.
-  [[nodiscard]] std::vector<RefPtr<EventListener>> inDispatchOrder(const std::vector<RefPtr<EventListener>>& all) const;
+  [[nodiscard]] std::vector<RefPtr<EventListener>> inDispatchOrder(
+      const std::vector<RefPtr<EventListener>>& all) const;
   /// True when `listener` may take an event that starts now.
   [[nodiscard]] static bool isAskable(const EventListener& listener);
   void dispatchClaimedTouch(TouchPhase phase, Vec2 location);
   void dispatchKey(KeyCode key, bool pressed);
 
-  std::vector<RefPtr<EventListener>> touchListeners_;     // in order of registration
-  std::vector<RefPtr<EventListener>> keyboardListeners_;  // in order of registration
+  std::vector<RefPtr<EventListener>> touchListeners_;         // in order of registration
+  std::vector<RefPtr<EventListener>> keyboardListeners_;      // in order of registration
   std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;  // of the touch in progress
   Touch touch_;
   bool enabled_ = true;

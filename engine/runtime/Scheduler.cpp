@@ -8,16 +8,16 @@ namespace engine {
 
 struct Scheduler::Entry {
   const void* target = nullptr;
-  std::string key;             // timers only
+  std::string key;  // timers only
   Callback callback;
-  int priority = 0;            // updates only
-  double interval = 0.0;       // seconds; timers only
-  unsigned remaining = 0;      // firings left after the next one (timers)
-  double elapsed = 0.0;        // seconds of unpaused time since scheduling (timers)
-  double nextDue = 0.0;        // `elapsed` at the next firing
-  double lastDue = 0.0;        // `elapsed` at the last firing (0 before the first)
+  int priority = 0;        // updates only
+  double interval = 0.0;   // seconds; timers only
+  unsigned remaining = 0;  // firings left after the next one (timers)
+  double elapsed = 0.0;    // seconds of unpaused time since scheduling (timers)
+  double nextDue = 0.0;    // `elapsed` at the next firing
+  double lastDue = 0.0;    // `elapsed` at the last firing (0 before the first)
   bool paused = false;
-  bool removed = false;        // set when unscheduled; a running update skips it
+  bool removed = false;  // set when unscheduled; a running update skips it
 };
 
 Scheduler::Scheduler() = default;
@@ -40,7 +40,9 @@ void Scheduler::unscheduleUpdate(const void* target) {
   if (const EntryPtr entry = findUpdate(target)) remove(updates_, entry);
 }
 
-bool Scheduler::isUpdateScheduled(const void* target) const { return findUpdate(target) != nullptr; }
+bool Scheduler::isUpdateScheduled(const void* target) const {
+  return findUpdate(target) != nullptr;
+}
 
 void Scheduler::schedule(const void* target, const std::string& key, Callback callback, float interval,
                          unsigned repeat, float delay, bool paused) {
@@ -87,9 +89,13 @@ void Scheduler::unscheduleAll() {
   }
 }
 
-void Scheduler::pauseTarget(const void* target) { setPausedForTarget(target, true); }
+void Scheduler::pauseTarget(const void* target) {
+  setPausedForTarget(target, true);
+}
 
-void Scheduler::resumeTarget(const void* target) { setPausedForTarget(target, false); }
+void Scheduler::resumeTarget(const void* target) {
+  setPausedForTarget(target, false);
+}
 
 void Scheduler::update(float dt) {
   // Snapshots: entries added from here on wait for the next update.
@@ -133,7 +139,8 @@ void Scheduler::remove(std::vector<EntryPtr>& entries, const EntryPtr& entry) {
 }
 
 Scheduler::EntryPtr Scheduler::findUpdate(const void* target) const {
-  const auto it = std::find_if(updates_.begin(), updates_.end(), [target](const EntryPtr& e) { return e->target == target; });
+  const auto it = std::find_if(updates_.begin(), updates_.end(),
+                               [target](const EntryPtr& e) { return e->target == target; });
   return it != updates_.end() ? *it : nullptr;
 }
 

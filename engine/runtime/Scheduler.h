@@ -32,7 +32,7 @@ namespace engine {
 /// (even its own, from inside its call-back) is not called again, and no
 /// other entry is skipped or called twice.
 class Scheduler {
-public:
+ public:
   using Callback = std::function<void(float)>;  // receives seconds
 
   /// Repeat count for `schedule`: endless.
@@ -56,8 +56,8 @@ public:
   /// after `delay` seconds (0 = after one interval). One timer per target and
   /// `key`: scheduling an existing key replaces that timer (its time starts
   /// anew). Starts paused when `paused`.
-  void schedule(const void* target, const std::string& key, Callback callback, float interval, unsigned repeat,
-                float delay, bool paused);
+  void schedule(const void* target, const std::string& key, Callback callback, float interval,
+                unsigned repeat, float delay, bool paused);
   /// Calls `callback` once after `delay` seconds (0 = in the next update).
   void scheduleOnce(const void* target, const std::string& key, Callback callback, float delay, bool paused);
   void unschedule(const void* target, const std::string& key);
@@ -81,7 +81,7 @@ public:
   /// never postpones something due by a whole frame.
   [[nodiscard]] static bool hasReached(double elapsed, double due) { return elapsed + kDueTolerance >= due; }
 
-private:
+ private:
   static constexpr double kDueTolerance = 1e-5;  // seconds
 
   struct Entry;

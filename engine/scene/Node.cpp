@@ -19,12 +19,18 @@ std::uint8_t multiplyChannels(std::uint8_t x, std::uint8_t y) {
   return static_cast<std::uint8_t>((x * y + 127) / 255);
 }
 
-Scheduler& scheduler() { return Director::getInstance().getScheduler(); }
-ActionManager& actionManager() { return Director::getInstance().getActionManager(); }
+Scheduler& scheduler() {
+  return Director::getInstance().getScheduler();
+}
+ActionManager& actionManager() {
+  return Director::getInstance().getActionManager();
+}
 
 }  // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+  return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -39,11 +45,15 @@ Node::~Node() {
   director.getEventDispatcher().removeEventListenersForTarget(this);
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
 // --- hierarchy ---------------------------------------------------------------
 
-void Node::addChild(Node* child, int z) { addChild(child, z, child != nullptr ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int z) {
+  addChild(child, z, child != nullptr ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int z, int tag) {
   assert(child != nullptr && child != this && child->parent_ == nullptr && "a child must have no parent");
@@ -58,7 +68,9 @@ void Node::removeChild(Node* child, bool cleanup) {
   if (child != nullptr) detachChild(child, cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+  removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildren(bool cleanup) {
   std::vector<Node*> removed;
@@ -77,7 +89,8 @@ void Node::removeFromParent(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
   assert(tag != kInvalidTag);
-  const auto it = std::find_if(children_.begin(), children_.end(), [tag](const Node* c) { return c->tag_ == tag; });
+  const auto it =
+      std::find_if(children_.begin(), children_.end(), [tag](const Node* c) { return c->tag_ == tag; });
   return it != children_.end() ? *it : nullptr;
 }
 
@@ -114,7 +127,9 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::setPosition(Vec2 position) { position_ = position; }
+void Node::setPosition(Vec2 position) {
+  position_ = position;
+}
 
 void Node::setAnchorPoint(Vec2 anchor) {
   anchorPoint_ = anchor;
@@ -125,25 +140,35 @@ Vec2 Node::getAnchorPointInPoints() const {
   return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
 }
 
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchorPointForPosition_ = ignore;
+}
 
 void Node::setContentSize(Size size) {
   contentSize_ = size;
   onContentChanged();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+  setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
   scaleX_ = scaleX;
   scaleY_ = scaleY;
 }
 
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleX(float scaleX) {
+  scaleX_ = scaleX;
+}
 
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setScaleY(float scaleY) {
+  scaleY_ = scaleY;
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+}
 
 // --- transforms --------------------------------------------------------------
 
@@ -162,11 +187,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return transform;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+  return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+  return getNodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+  return getWorldToNodeTransform().apply(worldPoint);
+}
 
 Rect Node::getBoundingBox() const {
   const AffineTransform toParent = getNodeToParentTransform();
@@ -231,27 +262,43 @@ Action* Node::runAction(Action* action) {
   return action;
 }
 
-void Node::stopAllActions() { actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  actionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+  actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+  actionManager().removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actionManager().removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+  actionManager().removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+  return actionManager().getActionByTag(tag, this);
+}
 
-std::size_t Node::getNumberOfRunningActions() const { return actionManager().getNumberOfRunningActionsInTarget(this); }
+std::size_t Node::getNumberOfRunningActions() const {
+  return actionManager().getNumberOfRunningActionsInTarget(this);
+}
 
 // --- schedules ---------------------------------------------------------------
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+  scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
   scheduler().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+  scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
@@ -266,11 +313,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
   scheduler().scheduleOnce(this, key, std::move(callback), delay, !running_);
 }
 
-void Node::unschedule(const std::string& key) { scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+  scheduler().unschedule(this, key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return scheduler().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+  return scheduler().isScheduled(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+  scheduler().unscheduleAllForTarget(this);
+}
 
 void Node::cleanup() {
   stopAllActions();
@@ -318,7 +371,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
   if (!visible_) return;
   const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
   std::size_t i = 0;
-  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, nodeToWorld);
+  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+    children_[i]->visit(renderer, nodeToWorld);
   draw(renderer, nodeToWorld);
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, nodeToWorld);
 }

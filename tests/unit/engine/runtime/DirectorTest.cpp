@@ -1,5 +1,3 @@
-#include "engine/runtime/Director.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/action/Actions.h"
+#include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "tests/unit/engine/runtime/StageFixture.h"
@@ -25,10 +24,8 @@ TEST(DirectorResolutionTest, TheDesignWidthFillsTheScreenWidth) {
     float pixelsPerPoint;
   };
   const Case cases[] = {
-      {{1080, 1920}, {960, 1706.6667f}, 1.125f},
-      {{720, 1280}, {960, 1706.6667f}, 0.75f},
-      {{1080, 2400}, {960, 2133.3333f}, 1.125f},
-      {{960, 1280}, {960, 1280}, 1.0f},
+      {{1080, 1920}, {960, 1706.6667f}, 1.125f}, {{720, 1280}, {960, 1706.6667f}, 0.75f},
+      {{1080, 2400}, {960, 2133.3333f}, 1.125f}, {{960, 1280}, {960, 1280}, 1.0f},
       {{1920, 1080}, {960, 540}, 2.0f},
   };
   Director& director = Director::getInstance();
@@ -46,7 +43,7 @@ TEST(DirectorResolutionTest, TheDesignWidthFillsTheScreenWidth) {
 }
 
 class DirectorTest : public StageFixture {
-protected:
+ protected:
   /// A scene whose stage steps go to `log` under `name`.
   Scene* loggedScene(const std::string& name) {
     Scene* s = Scene::create();
@@ -100,10 +97,12 @@ TEST_F(DirectorTest, AFrameRunsTimersThenActionsThenTheSceneChange) {
   node->runAction(CallFunc::create([this] { log.push_back("action"); }));
   Scene* next = Scene::create();
   next->addChild(LoggingNode::create(log, "next"));
-  node->scheduleOnce([this, next](float) {
-    log.push_back("replace");
-    Director::getInstance().replaceScene(next);
-  }, 0.0f, "once");
+  node->scheduleOnce(
+      [this, next](float) {
+        log.push_back("replace");
+        Director::getInstance().replaceScene(next);
+      },
+      0.0f, "once");
   runFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"timer", "replace", "action", "enter next"}));
 }

@@ -1,10 +1,9 @@
-#include "engine/runtime/EventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/runtime/EventDispatcher.h"
 #include "tests/unit/engine/runtime/StageFixture.h"
 
 namespace engine {
@@ -13,7 +12,7 @@ namespace {
 using test::StageFixture;
 
 class EventDispatcherTest : public StageFixture {
-protected:
+ protected:
   static EventDispatcher& dispatcher() { return director().getEventDispatcher(); }
 
   /// A node added to `parent` with z `z`.
@@ -38,7 +37,9 @@ protected:
     return listener;
   }
 
-  void onNode(Node* node, EventListener* listener) { dispatcher().addEventListenerWithSceneGraphPriority(listener, node); }
+  void onNode(Node* node, EventListener* listener) {
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+  }
 
   void tap() {
     dispatcher().dispatchTouchBegan({10, 10});
@@ -61,7 +62,8 @@ TEST_F(EventDispatcherTest, TheNodeDrawnOnTopIsAskedFirst) {
   onNode(aChild, logger("aChild", false, false));
   onNode(aSecond, logger("aSecond", false, false));
   dispatcher().dispatchTouchBegan({1, 1});
-  EXPECT_EQ(log, (std::vector<std::string>{"b began", "aSecond began", "aChild began", "a began", "behindA began"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"b began", "aSecond began", "aChild began", "a began",
+                                           "behindA began"}));
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundTheSceneGraphLowerFirst) {
@@ -73,8 +75,8 @@ TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundTheSceneGraphLowerFirst) {
   dispatcher().addEventListenerWithFixedPriority(logger("-5", false, false), -5);
   dispatcher().addEventListenerWithFixedPriority(logger("-1 later", false, false), -1);
   dispatcher().dispatchTouchBegan({1, 1});
-  EXPECT_EQ(log, (std::vector<std::string>{"-5 began", "-1 began", "-1 later began", "graph began", "+1 began",
-                                           "+3 began"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"-5 began", "-1 began", "-1 later began", "graph began",
+                                           "+1 began", "+3 began"}));
 }
 
 struct ClaimCase {
@@ -88,7 +90,10 @@ struct ClaimCase {
 TEST_F(EventDispatcherTest, OnlyClaimersGetTheRestOfATouchAndASwallowingClaimerHidesIt) {
   const ClaimCase cases[] = {
       {"top claims and swallows", true, true, true, {"top began", "top moved", "top ended"}},
-      {"top claims without swallowing", true, false, true,
+      {"top claims without swallowing",
+       true,
+       false,
+       true,
        {"top began", "bottom began", "top moved", "bottom moved", "top ended", "bottom ended"}},
       {"top declines", false, true, true, {"top began", "bottom began", "bottom moved", "bottom ended"}},
       {"nobody claims", false, false, false, {"top began", "bottom began"}},

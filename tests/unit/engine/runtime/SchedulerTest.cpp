@@ -1,9 +1,9 @@
-#include "engine/runtime/Scheduler.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/runtime/Scheduler.h"
 
 namespace engine {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
 class SchedulerTest : public ::testing::Test {
-protected:
+ protected:
   void runFrames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) scheduler.update(dt);
   }
@@ -26,9 +26,9 @@ struct TimerCase {
   const char* name;
   float interval;  // seconds
   unsigned repeat;
-  float delay;     // seconds
+  float delay;  // seconds
   int frames;
-  float dt;        // seconds
+  float dt;  // seconds
   int expectedFirings;
 };
 
@@ -53,7 +53,8 @@ TEST_F(SchedulerTest, TimersFireOncePerDueTimeWithoutDrift) {
   for (const TimerCase& c : cases) {
     Scheduler fresh;
     int firings = 0;
-    fresh.schedule(&targetA, "t", [&firings](float) { ++firings; }, c.interval, c.repeat, c.delay, false);
+    fresh.schedule(
+        &targetA, "t", [&firings](float) { ++firings; }, c.interval, c.repeat, c.delay, false);
     for (int i = 0; i < c.frames; ++i) fresh.update(c.dt);
     EXPECT_EQ(firings, c.expectedFirings) << c.name;
   }
@@ -62,8 +63,10 @@ TEST_F(SchedulerTest, TimersFireOncePerDueTimeWithoutDrift) {
 TEST_F(SchedulerTest, CallBacksReceiveTheTimeSinceTheirLastFiring) {
   std::vector<float> delayed;
   std::vector<float> everyFrame;
-  scheduler.schedule(&targetA, "delayed", [&](float dt) { delayed.push_back(dt); }, 0.5f, 1, 0.25f, false);
-  scheduler.schedule(&targetA, "frame", [&](float dt) { everyFrame.push_back(dt); }, 0.0f, 1, 0.0f, false);
+  scheduler.schedule(
+      &targetA, "delayed", [&](float dt) { delayed.push_back(dt); }, 0.5f, 1, 0.25f, false);
+  scheduler.schedule(
+      &targetA, "frame", [&](float dt) { everyFrame.push_back(dt); }, 0.0f, 1, 0.0f, false);
   runFrames(60);
   ASSERT_EQ(delayed.size(), 2u);
   EXPECT_NEAR(delayed[0], 0.25f, 1e-5f);
@@ -75,7 +78,8 @@ TEST_F(SchedulerTest, CallBacksReceiveTheTimeSinceTheirLastFiring) {
 
 TEST_F(SchedulerTest, AOneShotFiresOnceAndIsGone) {
   int firings = 0;
-  scheduler.scheduleOnce(&targetA, "once", [&firings](float) { ++firings; }, 0.0f, false);
+  scheduler.scheduleOnce(
+      &targetA, "once", [&firings](float) { ++firings; }, 0.0f, false);
   EXPECT_TRUE(scheduler.isScheduled(&targetA, "once"));
   runFrames(1);
   EXPECT_EQ(firings, 1) << "delay 0: the next update";
@@ -83,7 +87,8 @@ TEST_F(SchedulerTest, AOneShotFiresOnceAndIsGone) {
   runFrames(100);
   EXPECT_EQ(firings, 1);
 
-  scheduler.scheduleOnce(&targetA, "later", [&firings](float) { ++firings; }, 0.5f, false);
+  scheduler.scheduleOnce(
+      &targetA, "later", [&firings](float) { ++firings; }, 0.5f, false);
   runFrames(29);
   EXPECT_EQ(firings, 1);
   runFrames(1);
@@ -104,24 +109,33 @@ TEST_F(SchedulerTest, ATimerCanUnscheduleItselfInsideItsCallBack) {
 }
 
 TEST_F(SchedulerTest, AnEntryRemovedDuringAnUpdateIsNotCalledAndNoOtherIsSkipped) {
-  scheduler.schedule(&targetA, "first", [&](float) {
-    log.push_back("first");
-    scheduler.unschedule(&targetB, "second");
-  }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
-  scheduler.schedule(&targetB, "second", [&](float) { log.push_back("second"); }, 0.0f, Scheduler::kRepeatForever,
-                     0.0f, false);
-  scheduler.schedule(&targetB, "third", [&](float) { log.push_back("third"); }, 0.0f, Scheduler::kRepeatForever,
-                     0.0f, false);
+  scheduler.schedule(
+      &targetA, "first",
+      [&](float) {
+        log.push_back("first");
+        scheduler.unschedule(&targetB, "second");
+      },
+      0.0f, Scheduler::kRepeatForever, 0.0f, false);
+  scheduler.schedule(
+      &targetB, "second", [&](float) { log.push_back("second"); }, 0.0f, Scheduler::kRepeatForever, 0.0f,
+      false);
+  scheduler.schedule(
+      &targetB, "third", [&](float) { log.push_back("third"); }, 0.0f, Scheduler::kRepeatForever, 0.0f,
+      false);
   runFrames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"first", "third", "first", "third"}));
 }
 
 TEST_F(SchedulerTest, AnEntryAddedDuringAnUpdateStartsInTheNextUpdate) {
-  scheduler.scheduleOnce(&targetA, "adder", [&](float) {
-    log.push_back("adder");
-    scheduler.schedule(&targetB, "added", [&](float) { log.push_back("added"); }, 0.0f, 0, 0.0f, false);
-    scheduler.scheduleUpdate(&targetB, 0, false, [&](float) { log.push_back("update"); });
-  }, 0.0f, false);
+  scheduler.scheduleOnce(
+      &targetA, "adder",
+      [&](float) {
+        log.push_back("adder");
+        scheduler.schedule(
+            &targetB, "added", [&](float) { log.push_back("added"); }, 0.0f, 0, 0.0f, false);
+        scheduler.scheduleUpdate(&targetB, 0, false, [&](float) { log.push_back("update"); });
+      },
+      0.0f, false);
   runFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"adder"}));
   runFrames(1);
@@ -131,10 +145,14 @@ TEST_F(SchedulerTest, AnEntryAddedDuringAnUpdateStartsInTheNextUpdate) {
 TEST_F(SchedulerTest, ReschedulingAKeyFromItsOwnCallBackReplacesIt) {
   int slow = 0;
   int fast = 0;
-  scheduler.schedule(&targetA, "poll", [&](float) {
-    ++slow;
-    scheduler.schedule(&targetA, "poll", [&](float) { ++fast; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
-  }, 0.5f, Scheduler::kRepeatForever, 0.0f, false);
+  scheduler.schedule(
+      &targetA, "poll",
+      [&](float) {
+        ++slow;
+        scheduler.schedule(
+            &targetA, "poll", [&](float) { ++fast; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+      },
+      0.5f, Scheduler::kRepeatForever, 0.0f, false);
   runFrames(30 + 5);
   EXPECT_EQ(slow, 1);
   EXPECT_EQ(fast, 5);
@@ -143,10 +161,12 @@ TEST_F(SchedulerTest, ReschedulingAKeyFromItsOwnCallBackReplacesIt) {
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenArrivalBeforeTimers) {
   const int targets[4] = {};
   const std::pair<int, const char*> scheduled[] = {{5, "p5"}, {-1, "m1a"}, {0, "z"}, {-1, "m1b"}};
-  scheduler.schedule(&targetA, "timer", [&](float) { log.push_back("timer"); }, 0.0f, 0, 0.0f, false);
+  scheduler.schedule(
+      &targetA, "timer", [&](float) { log.push_back("timer"); }, 0.0f, 0, 0.0f, false);
   for (int i = 0; i < 4; ++i) {
     const char* name = scheduled[i].second;
-    scheduler.scheduleUpdate(&targets[i], scheduled[i].first, false, [this, name](float) { log.push_back(name); });
+    scheduler.scheduleUpdate(&targets[i], scheduled[i].first, false,
+                             [this, name](float) { log.push_back(name); });
   }
   runFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"m1a", "m1b", "z", "p5", "timer"}));
@@ -155,7 +175,8 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenArrivalBeforeTimers) {
 TEST_F(SchedulerTest, APausedTargetsTimeStandsStill) {
   int firings = 0;
   int updates = 0;
-  scheduler.schedule(&targetA, "t", [&firings](float) { ++firings; }, 0.5f, Scheduler::kRepeatForever, 0.0f, false);
+  scheduler.schedule(
+      &targetA, "t", [&firings](float) { ++firings; }, 0.5f, Scheduler::kRepeatForever, 0.0f, false);
   scheduler.scheduleUpdate(&targetA, 0, false, [&updates](float) { ++updates; });
   runFrames(20);
   scheduler.pauseTarget(&targetA);
@@ -171,7 +192,8 @@ TEST_F(SchedulerTest, APausedTargetsTimeStandsStill) {
 
 TEST_F(SchedulerTest, EntriesScheduledPausedWaitForResume) {
   int firings = 0;
-  scheduler.schedule(&targetA, "t", [&firings](float) { ++firings; }, 0.0f, Scheduler::kRepeatForever, 0.0f, true);
+  scheduler.schedule(
+      &targetA, "t", [&firings](float) { ++firings; }, 0.0f, Scheduler::kRepeatForever, 0.0f, true);
   runFrames(5);
   EXPECT_EQ(firings, 0);
   scheduler.resumeTarget(&targetA);
@@ -182,9 +204,11 @@ TEST_F(SchedulerTest, EntriesScheduledPausedWaitForResume) {
 TEST_F(SchedulerTest, UnschedulingAllOfOneTargetLeavesTheOthers) {
   int a = 0;
   int b = 0;
-  scheduler.schedule(&targetA, "t", [&a](float) { ++a; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+  scheduler.schedule(
+      &targetA, "t", [&a](float) { ++a; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
   scheduler.scheduleUpdate(&targetA, 0, false, [&a](float) { ++a; });
-  scheduler.schedule(&targetB, "t", [&b](float) { ++b; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
+  scheduler.schedule(
+      &targetB, "t", [&b](float) { ++b; }, 0.0f, Scheduler::kRepeatForever, 0.0f, false);
   scheduler.unscheduleAllForTarget(&targetA);
   runFrames(3);
   EXPECT_EQ(a, 0);

@@ -1,5 +1,3 @@
-#include "engine/scene/Node.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/unit/engine/runtime/StageFixture.h"
 
@@ -37,21 +36,25 @@ struct TransformCase {
 TEST(NodeTransformTest, NodePointsLandInTheParentAsPositionAnchorRotationAndScaleSay) {
   const std::vector<TransformCase> cases = {
       {"position names the lower-left corner for anchor (0, 0)",
-       [](Node& n) { n.setPosition(10, 20); }, {0, 0}, {10, 20}},
+       [](Node& n) { n.setPosition(10, 20); },
+       {0, 0},
+       {10, 20}},
       {"position names the anchor point",
        [](Node& n) {
          n.setContentSize({100, 50});
          n.setAnchorPoint({0.5f, 0.5f});
          n.setPosition(10, 20);
        },
-       {50, 25}, {10, 20}},
+       {50, 25},
+       {10, 20}},
       {"the lower-left corner of an anchored node",
        [](Node& n) {
          n.setContentSize({100, 50});
          n.setAnchorPoint({0.5f, 0.5f});
          n.setPosition(10, 20);
        },
-       {0, 0}, {-40, -5}},
+       {0, 0},
+       {-40, -5}},
       {"ignoring the anchor, position names the lower-left corner",
        [](Node& n) {
          n.setContentSize({100, 50});
@@ -59,13 +62,15 @@ TEST(NodeTransformTest, NodePointsLandInTheParentAsPositionAnchorRotationAndScal
          n.setIgnoreAnchorPointForPosition(true);
          n.setPosition(10, 20);
        },
-       {0, 0}, {10, 20}},
+       {0, 0},
+       {10, 20}},
       {"90 degrees turn +x to -y (clockwise on screen)",
        [](Node& n) {
          n.setPosition(10, 20);
          n.setRotation(90);
        },
-       {1, 0}, {10, 19}},
+       {1, 0},
+       {10, 19}},
       {"rotation turns about the anchor",
        [](Node& n) {
          n.setContentSize({100, 50});
@@ -73,9 +78,9 @@ TEST(NodeTransformTest, NodePointsLandInTheParentAsPositionAnchorRotationAndScal
          n.setPosition(10, 20);
          n.setRotation(90);
        },
-       {100, 25}, {10, -30}},
-      {"450 degrees are 90 degrees",
-       [](Node& n) { n.setRotation(450); }, {0, 1}, {1, 0}},
+       {100, 25},
+       {10, -30}},
+      {"450 degrees are 90 degrees", [](Node& n) { n.setRotation(450); }, {0, 1}, {1, 0}},
       {"scale stretches about the anchor",
        [](Node& n) {
          n.setContentSize({100, 50});
@@ -83,7 +88,8 @@ TEST(NodeTransformTest, NodePointsLandInTheParentAsPositionAnchorRotationAndScal
          n.setPosition(10, 20);
          n.setScale(2, 3);
        },
-       {100, 50}, {110, 95}},
+       {100, 50},
+       {110, 95}},
   };
   for (const TransformCase& c : cases) {
     RefPtr<Node> node = Node::create();
@@ -103,7 +109,7 @@ TEST(NodeTransformTest, RotationIsNeverNormalised) {
 }
 
 class NodeTreeTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     root = Node::create();
     parent = Node::create();
@@ -293,7 +299,7 @@ TEST(NodeDefaultsTest, PlainNodesScenesAndLayersStartAsDocumented) {
 // --- running state -----------------------------------------------------------
 
 class NodeStageTest : public StageFixture {
-protected:
+ protected:
   LoggingNode* logging(const std::string& name) { return LoggingNode::create(log, name); }
 
   std::vector<std::string> log;
@@ -319,7 +325,7 @@ TEST_F(NodeStageTest, ASubtreeEntersWithTheParentAndLeavesWithIt) {
 }
 
 class RunningCheckNode : public Node {
-public:
+ public:
   static RunningCheckNode* create() { return createAutoreleased<RunningCheckNode>(); }
   void onEnter() override {
     Node::onEnter();
@@ -331,11 +337,11 @@ public:
   }
   [[nodiscard]] bool allChildrenRunning() const {
     const std::vector<Node*>& children = getChildren();
-    return !children.empty() && std::all_of(children.begin(), children.end(), [](const Node* c) { return c->isRunning(); });
+    return !children.empty() &&
+           std::all_of(children.begin(), children.end(), [](const Node* c) { return c->isRunning(); });
   }
   bool childrenRunningOnEnter = false;
   bool childrenRunningOnExit = false;
-
 };
 
 TEST_F(NodeStageTest, ASubclassSeesItsSubtreeRunningInBothSteps) {
@@ -356,7 +362,7 @@ TEST_F(NodeStageTest, ANodeAddedOutsideTheStageDoesNotEnter) {
 
 /// Removes a sibling when it enters the stage.
 class SiblingRemover : public Node {
-public:
+ public:
   static SiblingRemover* create(Node* victim) { return createAutoreleased<SiblingRemover>(victim); }
   void onEnter() override {
     Node::onEnter();
@@ -365,7 +371,7 @@ public:
 
   explicit SiblingRemover(Node* victim) : victim_(victim) {}
 
-private:
+ private:
   Node* victim_;
 };
 
@@ -420,7 +426,7 @@ TEST_F(NodeStageTest, CleanupReachesTheWholeSubtree) {
 
 /// Counts its per-frame updates.
 class UpdateCounter : public Node {
-public:
+ public:
   static UpdateCounter* create() { return createAutoreleased<UpdateCounter>(); }
   void update(float dt) override {
     ++updates;
@@ -428,7 +434,6 @@ public:
   }
   int updates = 0;
   float lastDt = 0.0f;
-
 };
 
 TEST_F(NodeStageTest, ScheduleUpdateCallsUpdateEveryFrameWithDt) {

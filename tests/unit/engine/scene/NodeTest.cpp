@@ -346,6 +346,7 @@ class RunningCheckNode : public Node {
 
 TEST_F(NodeStageTest, ASubclassSeesItsSubtreeRunningInBothSteps) {
   RunningCheckNode* node = RunningCheckNode::create();
+  ASSERT_NE(node, nullptr);
   node->addChild(Node::create());
   scene->addChild(node);
   EXPECT_TRUE(node->childrenRunningOnEnter);

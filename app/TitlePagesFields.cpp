@@ -16,7 +16,9 @@
 namespace {
 
 /// Design points to 0.01, so that the state reads the same on every build.
-float rounded(float points) { return std::round(points * 100.0f) / 100.0f; }
+float rounded(float points) {
+  return std::round(points * 100.0f) / 100.0f;
+}
 
 void writeColor(app::JsonWriter& json, engine::Color3B color) {
   json.beginArray().value(static_cast<int>(color.r)).value(static_cast<int>(color.g));
@@ -190,7 +192,8 @@ void writeTitlePagesFields(const TitleMenu& title, app::JsonWriter& json) {
   } else {
     json.null();
   }
-  if (const MapReader* reader = MapReader::getInstance()) json.field("selectedSubmap", reader->selectedSubmap);
+  if (const MapReader* reader = MapReader::getInstance())
+    json.field("selectedSubmap", reader->selectedSubmap);
   writeTiles(title, json);
   writeStrip(title, json);
   writeGrid(title, json);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-float GridLayout::topGap(float width) { return (width - static_cast<float>(kColumns) * kCell) / 3.0f; }
+float GridLayout::topGap(float width) {
+  return (width - static_cast<float>(kColumns) * kCell) / 3.0f;
+}
 
 float GridLayout::columnX(int column, float width) {
-  return kCell * static_cast<float>(column - kColumns / 2) + width / 2.0f;
+  constexpr int middleColumn = kColumns / 2;
+  return kCell * static_cast<float>(column - middleColumn) + width / 2.0f;
 }
 
 GridLayout GridLayout::compute(const Input& input) {
@@ -15,8 +18,9 @@ GridLayout GridLayout::compute(const Input& input) {
   }
   const float gap = topGap(input.width) + input.extraTopGap;
   const int rows = (input.positions + kColumns - 1) / kColumns;
-  layout.contentHeight = std::max(input.viewHeight, static_cast<float>(rows) * kCell + kBottomStrip + 2.0f * kCell +
-                                                        gap + 2.0f * static_cast<float>(layout.headingSum));
+  layout.contentHeight =
+      std::max(input.viewHeight, static_cast<float>(rows) * kCell + kBottomStrip + 2.0f * kCell + gap +
+                                     2.0f * static_cast<float>(layout.headingSum));
 
   layout.slotCentres.resize(static_cast<std::size_t>(std::max(0, input.positions)));
   layout.slotLocked.resize(layout.slotCentres.size());

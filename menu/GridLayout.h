@@ -25,13 +25,13 @@ struct GridLayout {
 
   /// What the layout is made for.
   struct Input {
-    int positions = 0;           // maps in the list (n)
-    int slotLimit = 0;           // the loop runs below this: max(n, slots made so far)
+    int positions = 0;              // maps in the list (n)
+    int slotLimit = 0;              // the loop runs below this: max(n, slots made so far)
     std::vector<Heading> headings;  // in separator order
-    float width = 0.0f;          // the visible width W (and the view width)
-    float viewHeight = 0.0f;     // the grid view's height
-    float extraTopGap = 0.0f;    // added to the top gap: the expert-lock message's height, or 0
-    bool lockedFromStart = false;  // every slot is locked (a closed expert mode)
+    float width = 0.0f;             // the visible width W (and the view width)
+    float viewHeight = 0.0f;        // the grid view's height
+    float extraTopGap = 0.0f;       // added to the top gap: the expert-lock message's height, or 0
+    bool lockedFromStart = false;   // every slot is locked (a closed expert mode)
   };
 
   static constexpr float kCell = 175.0f;
@@ -45,9 +45,10 @@ struct GridLayout {
   [[nodiscard]] static float columnX(int column, float width);
   [[nodiscard]] static GridLayout compute(const Input& input);
 
-  float contentHeight = 0.0f;  // the larger of the view height and what the rows need
-  int headingSum = 0;          // heading heights summed, truncated after each addition
+  float contentHeight = 0.0f;             // the larger of the view height and what the rows need
+  int headingSum = 0;                     // heading heights summed, truncated after each addition
   std::vector<engine::Vec2> slotCentres;  // of positions 0 to n - 1
   std::vector<bool> slotLocked;           // of positions 0 to n - 1
-  std::vector<std::optional<engine::Vec2>> headingPositions;  // per heading; none when the loop never reached it
+  std::vector<std::optional<engine::Vec2>>
+      headingPositions;  // per heading; none when the loop never reached it
 };

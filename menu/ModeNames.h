@@ -8,7 +8,7 @@
 ///
 /// The four normal modes in index order 0 to 3: the tiles' names.
 inline constexpr std::array<const char*, GameMode::normalCount> kNormalModeNames = {"classic", "termination",
-                                                                                  "expansion", "go round"};
+                                                                                    "expansion", "go round"};
 
 /// The name of `category` for the grid's header: the normal names for 0 to 3,
 /// the same with " expert" for 16 to 19, and "classic" for any other value.

@@ -67,7 +67,9 @@ TileGeometry tileGeometry(int tag, Size visible) {
           Vec2{left ? -0.5f * visible.width : 1.5f * visible.width, y}, top ? 0.0f : kBottomRowDelay};
 }
 
-Size visibleSize() { return engine::Director::getInstance().getVisibleSize(); }
+Size visibleSize() {
+  return engine::Director::getInstance().getVisibleSize();
+}
 
 /// Adds a sprite of `frame` to `parent` at `position` and returns it.
 Node* addSprite(Node* parent, const char* frame, Vec2 position = {}) {
@@ -122,10 +124,10 @@ void slideTiles(engine::Menu* tiles, bool toHome) {
     tile->stopAllActions();
     const TileGeometry geometry = tileGeometry(tag, visible);
     tile->setPosition(toHome ? geometry.parked : geometry.home);
-    tile->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(geometry.delay),
-         engine::EaseExponentialOut::create(
-             engine::MoveTo::create(kSlideSeconds, toHome ? geometry.home : geometry.parked))}));
+    tile->runAction(
+        engine::Sequence::create({engine::DelayTime::create(geometry.delay),
+                                  engine::EaseExponentialOut::create(engine::MoveTo::create(
+                                      kSlideSeconds, toHome ? geometry.home : geometry.parked))}));
   }
 }
 
@@ -157,7 +159,8 @@ void TitleMenu::createCategoryMenu() {
         world != nullptr
             ? static_cast<int>(world->getMapsByCategory(i).size() + world->getMapsByCategory(expert).size())
             : 0;
-    const int done = world != nullptr ? world->countDoneForCategory(i) + world->countDoneForCategory(expert) : 0;
+    const int done =
+        world != nullptr ? world->countDoneForCategory(i) + world->countDoneForCategory(expert) : 0;
     engine::MenuItem* tile = getCategoryItem(kNormalModeNames[static_cast<std::size_t>(i)], total, done, i);
     const int tag = i + 1;
     const TileGeometry geometry = tileGeometry(tag, visible);
@@ -193,12 +196,14 @@ engine::MenuItem* TitleMenu::getCategoryItem(const std::string& name, int total,
     Node* icon = getIconNode(index);
     icon->setPosition(middle, size.height / 2.0f);
     background->addChild(icon);
-    background->addChild(makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f}));
+    background->addChild(
+        makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f}));
     background->addChild(
         makeLabel(percentText, numberSize, kPercentColor, {0.5f, 1.0f}, {middle, size.height - 7.0f}));
     background->addChild(makeLabel(countText, numberSize, kTileTextColor, {0.5f, 0.0f}, {middle, 7.0f}));
   }
-  return engine::MenuItem::create(normal, selected, [this, index](engine::MenuItem*) { selectCategory(index); });
+  return engine::MenuItem::create(normal, selected,
+                                  [this, index](engine::MenuItem*) { selectCategory(index); });
 }
 
 Node* TitleMenu::getIconNode(int index) {
@@ -236,9 +241,13 @@ Node* TitleMenu::getIconNode(int index) {
   return icon;
 }
 
-void TitleMenu::slideCategoryTilesOut() { slideTiles(categoryMenu, false); }
+void TitleMenu::slideCategoryTilesOut() {
+  slideTiles(categoryMenu, false);
+}
 
-void TitleMenu::slideCategoryTilesIn() { slideTiles(categoryMenu, true); }
+void TitleMenu::slideCategoryTilesIn() {
+  slideTiles(categoryMenu, true);
+}
 
 void TitleMenu::selectCategory(int index) {
   playSoundEffect(kClickSound);

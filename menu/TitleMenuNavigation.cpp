@@ -32,8 +32,12 @@ constexpr Color3B kPanelColor{63, 65, 68};
 constexpr Color3B kGridBackground{242, 238, 227};
 constexpr const char* kHeaderText = "ruzezor";
 
-Size visibleSize() { return engine::Director::getInstance().getVisibleSize(); }
-Vec2 visibleOrigin() { return engine::Director::getInstance().getVisibleOrigin(); }
+Size visibleSize() {
+  return engine::Director::getInstance().getVisibleSize();
+}
+Vec2 visibleOrigin() {
+  return engine::Director::getInstance().getVisibleOrigin();
+}
 
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {
   return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
@@ -49,7 +53,8 @@ void TitleMenu::enterSubmenu() {
   const Vec2 origin = visibleOrigin();
   const float barHeight = topBar->getContentSize().height;
   const float panelScale = (visible.height - barHeight) / bottomPanel->getContentSize().height;
-  bottomPanel->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, panelScale)));
+  bottomPanel->runAction(
+      engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, panelScale)));
   topBar->runAction(easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y}));
   backMenu->runAction(engine::MoveTo::create(
       kBackButtonSeconds,

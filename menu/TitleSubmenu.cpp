@@ -42,7 +42,9 @@ constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
 constexpr float kLoadingTextSize = 72.0f;
 
-Size visibleSize() { return engine::Director::getInstance().getVisibleSize(); }
+Size visibleSize() {
+  return engine::Director::getInstance().getVisibleSize();
+}
 
 GameWorld* selectedWorld() {
   const MapReader* reader = MapReader::getInstance();
@@ -62,7 +64,9 @@ Label* makeLabel(const std::string& text, float size, Color3B color, Vec2 anchor
 }
 
 /// The number label of a slot: its first child.
-Label* numberLabelOf(Sprite* slot) { return static_cast<Label*>(slot->getChildren().front()); }
+Label* numberLabelOf(Sprite* slot) {
+  return static_cast<Label*>(slot->getChildren().front());
+}
 
 Color3B darkened(Color3B color) {
   auto scale = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 0.7); };
@@ -108,6 +112,7 @@ void TitleSubmenu::reloadData() {
     pressedSlot = nullptr;
   }
 
+  const GameWorld* world = selectedWorld();
   int done = 0;  // done maps that open the sections; expert modes have none
   if (isExpert) {
     expertDoneCount = countDoneUpTo(category - GameMode::classicExpert, kExpertOpeningCount);
@@ -115,11 +120,9 @@ void TitleSubmenu::reloadData() {
     if (expertLocked) updateHCLabelNode();
   } else {
     expertLocked = false;
-    const GameWorld* world = selectedWorld();
     done = world != nullptr ? world->countDoneForCategory(category) : 0;
   }
 
-  const GameWorld* world = selectedWorld();
   const RefList<CategorySeperator> separators =
       world != nullptr ? world->getSeperators(category) : RefList<CategorySeperator>{};
   separatorNode->removeAllChildren();
@@ -152,7 +155,8 @@ void TitleSubmenu::reloadData() {
   }
   for (int i = 0; i < positions; ++i) {
     const auto index = static_cast<std::size_t>(i);
-    if (Sprite* slot = getMenuItemForIndex(i, layout.slotLocked[index])) slot->setPosition(layout.slotCentres[index]);
+    if (Sprite* slot = getMenuItemForIndex(i, layout.slotLocked[index]))
+      slot->setPosition(layout.slotCentres[index]);
   }
   for (int i = positions; i < input.slotLimit; ++i) gridNode->getChildByTag(i)->setVisible(false);
 }
@@ -226,7 +230,8 @@ Node* TitleSubmenu::createHeading(const std::string& name, int missing) const {
   const float completeWidth = complete->getContentSize().width;
   const float countWidth = count->getContentSize().width;
   const float width = completeWidth + countWidth + rest->getContentSize().width + 20.0f;
-  const auto x0 = static_cast<float>(-(static_cast<int>(width) / 2));
+  const int halfWidth = static_cast<int>(width) / 2;  // the width truncated, then halved toward zero
+  const auto x0 = static_cast<float>(-halfWidth);
   complete->setPosition(x0, 0.0f);
   count->setPosition(x0 + completeWidth + 10.0f, 0.0f);
   rest->setPosition(x0 + completeWidth + 20.0f + countWidth, 0.0f);
@@ -243,7 +248,8 @@ void TitleSubmenu::updateHCLabelNode() {
   expertLockNode->removeAllChildren();
   const int category = selectedCategory();
   Label* complete = makeLabel("complete", kMessageSize, kTextGrey, {0.0f, 0.0f});
-  Label* count = makeLabel(std::to_string(kExpertOpeningCount - expertDoneCount), kMessageSize, kDoneColor, {0.0f, 0.0f});
+  Label* count = makeLabel(std::to_string(kExpertOpeningCount - expertDoneCount), kMessageSize, kDoneColor,
+                           {0.0f, 0.0f});
   Label* moreFrom = makeLabel("more levels from", kMessageSize, kTextGrey, {0.0f, 0.0f});
   Label* mode = makeLabel(normalModeNameOfExpert(category), kMessageSize, kTitleOrange, {0.0f, 1.0f});
   Label* toUnlock = makeLabel("to unlock this mode", kMessageSize, kTextGrey, {0.0f, 1.0f});
@@ -257,7 +263,8 @@ void TitleSubmenu::updateHCLabelNode() {
 
   const float completeWidth = complete->getContentSize().width;
   const float countWidth = count->getContentSize().width;
-  const int line1 = static_cast<int>(completeWidth + countWidth + moreFrom->getContentSize().width + 20.0f) / 2;
+  const int line1 =
+      static_cast<int>(completeWidth + countWidth + moreFrom->getContentSize().width + 20.0f) / 2;
   const float x1 = centre - static_cast<float>(line1);
   complete->setPosition(x1, middle);
   count->setPosition(x1 + completeWidth + 10.0f, middle);

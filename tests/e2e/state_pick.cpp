@@ -98,7 +98,8 @@ bool isIndex(std::string_view step) {
   return true;
 }
 
-std::optional<std::string> pick(std::string_view value, const std::vector<std::string_view>& steps, std::size_t from) {
+std::optional<std::string> pick(std::string_view value, const std::vector<std::string_view>& steps,
+                                std::size_t from) {
   if (from == steps.size()) return std::string(value);
   const std::string_view step = steps[from];
   const auto members = children(value);

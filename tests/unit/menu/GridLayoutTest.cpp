@@ -1,9 +1,9 @@
-#include "menu/GridLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <vector>
+
+#include "menu/GridLayout.h"
 
 namespace {
 
@@ -23,9 +23,13 @@ GridLayout::Input listOf(int positions, std::vector<GridLayout::Heading> heading
 }
 
 /// The centre line of the first row for a layout of content height `height`.
-float firstRow(const GridLayout& layout, float extraGap = 0.0f) { return layout.contentHeight - kGap - extraGap - 87.5f; }
+float firstRow(const GridLayout& layout, float extraGap = 0.0f) {
+  return layout.contentHeight - kGap - extraGap - 87.5f;
+}
 
-TEST(GridLayoutTest, TopGapOnA960WideScreen) { EXPECT_NEAR(GridLayout::topGap(kWidth), 28.33f, 0.01f); }
+TEST(GridLayoutTest, TopGapOnA960WideScreen) {
+  EXPECT_NEAR(GridLayout::topGap(kWidth), 28.33f, 0.01f);
+}
 
 TEST(GridLayoutTest, ColumnsAreCentredOnTheScreen) {
   const float expected[] = {130.0f, 305.0f, 480.0f, 655.0f, 830.0f};
@@ -78,16 +82,18 @@ void expectSlots(const GridLayout& layout, const std::vector<SlotCase>& cases, c
   for (const SlotCase& c : cases) {
     const engine::Vec2 centre = layout.slotCentres[static_cast<std::size_t>(c.position)];
     EXPECT_FLOAT_EQ(centre.x, c.x) << name << ": position " << c.position;
-    EXPECT_NEAR(centre.y, top - c.rowsBelowFirst * kCell - c.headingDrop, 0.01f) << name << ": position " << c.position;
+    EXPECT_NEAR(centre.y, top - c.rowsBelowFirst * kCell - c.headingDrop, 0.01f)
+        << name << ": position " << c.position;
   }
 }
 
 TEST(GridLayoutTest, TwelveMapsFillThreeRows) {
   const GridLayout layout = GridLayout::compute(listOf(12));
   ASSERT_EQ(layout.slotCentres.size(), 12u);
-  expectSlots(layout,
-              {{0, 130, 0, 0}, {4, 830, 0, 0}, {5, 130, 1, 0}, {9, 830, 1, 0}, {10, 130, 2, 0}, {11, 305, 2, 0}},
-              "12 maps");
+  expectSlots(
+      layout,
+      {{0, 130, 0, 0}, {4, 830, 0, 0}, {5, 130, 1, 0}, {9, 830, 1, 0}, {10, 130, 2, 0}, {11, 305, 2, 0}},
+      "12 maps");
   EXPECT_NEAR(firstRow(layout), kViewHeight - kGap - 87.5f, 0.01f);
 }
 
@@ -149,7 +155,8 @@ TEST(GridLayoutTest, LockedPositions) {
     input.lockedFromStart = c.lockedFromStart;
     const GridLayout layout = GridLayout::compute(input);
     for (int i = 0; i < 12; ++i) {
-      EXPECT_EQ(layout.slotLocked[static_cast<std::size_t>(i)], i >= c.firstLocked) << c.name << ": position " << i;
+      EXPECT_EQ(layout.slotLocked[static_cast<std::size_t>(i)], i >= c.firstLocked)
+          << c.name << ": position " << i;
     }
   }
 }

@@ -29,7 +29,9 @@ constexpr float kFrame = 1.0f / 60.0f;  // seconds
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kDone{40, 192, 211};
 
-engine::Director& director() { return engine::Director::getInstance(); }
+engine::Director& director() {
+  return engine::Director::getInstance();
+}
 
 std::string mapName(const char* prefix, int number) {
   return std::string(prefix) + (number < 10 ? "0" : "") + std::to_string(number);
@@ -38,10 +40,11 @@ std::string mapName(const char* prefix, int number) {
 /// A running title scene on a 960 x 1706 screen over the shipped sheets and
 /// the pages' level file, with a fresh progress store.
 class TitlePagesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     director().reset();
-    engine::FileUtils::instance().setSearchPaths({std::string(YULOX_TEST_DATA_DIR) + "/menu", YULOX_ASSETS_DIR});
+    engine::FileUtils::instance().setSearchPaths(
+        {std::string(YULOX_TEST_DATA_DIR) + "/menu", YULOX_ASSETS_DIR});
     ASSERT_TRUE(engine::KeyValueStore::instance().open(storeFolder.path().string()));
     for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {
       ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
@@ -60,7 +63,8 @@ protected:
   /// Stores maps `prefix`01 to `prefix``count` as done (before the level
   /// database reads them).
   static void markDone(const char* prefix, int count) {
-    for (int i = 1; i <= count; ++i) engine::KeyValueStore::instance().setBoolForKey("com.zup.yulox.d." + mapName(prefix, i), true);
+    for (int i = 1; i <= count; ++i)
+      engine::KeyValueStore::instance().setBoolForKey("com.zup.yulox.d." + mapName(prefix, i), true);
   }
 
   /// Reads the level file and starts the title scene on its main page.
@@ -174,11 +178,13 @@ TEST_F(TitlePagesTest, TilesMeetAroundTheCentreAndSlideFromTheirParkedPlaces) {
     EXPECT_EQ(tile->getPosition() == c.parked, bottomRow) << c.tag;
   }
   runFrames(72);
-  for (const Case& c : cases) EXPECT_EQ(title->categoryMenu->getChildByTag(c.tag)->getPosition(), c.home) << c.tag;
+  for (const Case& c : cases)
+    EXPECT_EQ(title->categoryMenu->getChildByTag(c.tag)->getPosition(), c.home) << c.tag;
   // Back: they slide out to the parked places.
   title->menuBackPressed();
   runFrames(73);
-  for (const Case& c : cases) EXPECT_EQ(title->categoryMenu->getChildByTag(c.tag)->getPosition(), c.parked) << c.tag;
+  for (const Case& c : cases)
+    EXPECT_EQ(title->categoryMenu->getChildByTag(c.tag)->getPosition(), c.parked) << c.tag;
 }
 
 TEST_F(TitlePagesTest, IconsTurnAtTheirRates) {
@@ -254,7 +260,8 @@ TEST_F(TitlePagesTest, TheStripSwitchesVariantsOnceAndClicksOnlyThen) {
     int category;
     bool clicks;
   };
-  for (const Step& s : {Step{true, 16, true}, Step{true, 16, false}, Step{false, 0, true}, Step{false, 0, false}}) {
+  for (const Step& s :
+       {Step{true, 16, true}, Step{true, 16, false}, Step{false, 0, true}, Step{false, 0, false}}) {
     title->hcModeSelected(s.hardcore);
     EXPECT_EQ(MapReader::getInstance()->selectedCategory, s.category);
     EXPECT_EQ(engine::AudioEngine::takePlayLog().empty(), !s.clicks) << s.hardcore;
@@ -286,9 +293,10 @@ TEST_F(TitlePagesTest, SectionsCloseThePositionsBehindThem) {
     int firstClosed;  // 30 for none
     std::vector<const char*> notes;
   };
-  const Case cases[] = {{0, 7, {"complete", "3", "more levels to unlock", "complete", "12", "more levels to unlock"}},
-                        {5, 20, {"complete", "7", "more levels to unlock"}},
-                        {12, 30, {}}};
+  const Case cases[] = {
+      {0, 7, {"complete", "3", "more levels to unlock", "complete", "12", "more levels to unlock"}},
+      {5, 20, {"complete", "7", "more levels to unlock"}},
+      {12, 30, {}}};
   // The store keeps its keys from case to case: the done counts only grow.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.done);
@@ -365,12 +373,14 @@ TEST_F(TitlePagesTest, ExpertGridOpensAt25DoneNormalMaps) {
     }
     if (c.missing != nullptr) {
       EXPECT_EQ(texts(*grid->expertLockNode),
-                (std::vector<std::string>{"complete", c.missing, "more levels from", "classic", "to unlock this mode"}));
+                (std::vector<std::string>{"complete", c.missing, "more levels from", "classic",
+                                          "to unlock this mode"}));
       // The message takes the top of the content and pushes the rows down.
       EXPECT_FLOAT_EQ(grid->expertLockNode->getPositionY(),
                       grid->getContentSize().height - grid->expertLockNode->getContentSize().height);
-      EXPECT_NEAR(slot(0)->getPositionY(), grid->getContentSize().height - GridLayout::topGap(960.0f) -
-                                               grid->expertLockNode->getContentSize().height - 87.5f,
+      EXPECT_NEAR(slot(0)->getPositionY(),
+                  grid->getContentSize().height - GridLayout::topGap(960.0f) -
+                      grid->expertLockNode->getContentSize().height - 87.5f,
                   0.01f);
     }
   }
@@ -382,7 +392,8 @@ TEST_F(TitlePagesTest, ExpertMessageNamesTheNormalMode) {
     int category;
     const char* name;
   };
-  for (const Case& c : {Case{16, "classic"}, Case{17, "termination"}, Case{18, "expansion"}, Case{19, "go round"}}) {
+  for (const Case& c :
+       {Case{16, "classic"}, Case{17, "termination"}, Case{18, "expansion"}, Case{19, "go round"}}) {
     MapReader::getInstance()->selectedCategory = c.category;
     grid->reloadData();
     ASSERT_TRUE(grid->expertLocked);

@@ -24,11 +24,12 @@ class TitleSubmenu;
 /// Every node is owned by the scene graph; the fields below are plain
 /// references to nodes of this layer's subtree.
 ///
-/// Units: TitleMenu.cpp (creation, the main page's handlers, stage steps, the
-/// back key and the close poll), TitleMenuCategories.cpp (the game-mode menu)
-/// and TitleMenuNavigation.cpp (the moves between the pages).
+/// Units: TitleMenu.cpp (creation of the frame, the stage steps, the back key
+/// and the host: close poll and exit), TitleMenuMainPage.cpp (the main page
+/// and its buttons), TitleMenuCategories.cpp (the game-mode menu) and
+/// TitleMenuNavigation.cpp (the moves between the pages).
 class TitleMenu : public engine::LayerColor {
- public:
+public:
   /// Design height the interface is laid out for; k = visible height / this.
   static constexpr float kDesignHeight = 1706.0f;
   /// Seconds between two polls of the host's close request while on stage.
@@ -56,7 +57,7 @@ class TitleMenu : public engine::LayerColor {
   /// The whole part of `size` x k: the point size of an N·k font.
   [[nodiscard]] static int scaledFontSize(int size, float visibleHeight);
 
-  // --- main page (TitleMenu.cpp) -------------------------------------------------
+  // --- main page (TitleMenuMainPage.cpp) -----------------------------------------
   /// Builds the logo, subtitle, start button and the heart and sound buttons.
   void createMainTitlePage();
   /// A two-state button: the `background` frame in `normalColor` (pressed:
@@ -73,6 +74,8 @@ class TitleMenu : public engine::LayerColor {
   void buttonSoundOnPressed();
   /// Sound is off and the player turns it on: click; shows the on button.
   void buttonSoundOffPressed();
+
+  // --- the host (TitleMenu.cpp) ----------------------------------------------------
   /// Polls the host's close request and ends the program when it says yes.
   void updateCloseStatus(float delta);
   /// The host's close request; false when the host cannot be asked.
@@ -118,7 +121,7 @@ class TitleMenu : public engine::LayerColor {
   /// Clears `currentTitleMenu` when it still names this layer.
   ~TitleMenu() override;
 
- protected:
+protected:
   TitleMenu();
   /// Builds the frame and the main page; fails only when the colour layer does.
   bool init() override;
@@ -126,7 +129,7 @@ class TitleMenu : public engine::LayerColor {
   template <class T, class... Args>
   friend T* engine::createAutoreleased(Args&&... args);
 
- private:
+private:
   void createBottomPanel(engine::Size visible, engine::Vec2 origin);
   void createTopBar(engine::Size visible, engine::Vec2 origin);
   void createBackButton();
@@ -139,7 +142,7 @@ class TitleMenu : public engine::LayerColor {
   void startLogoSpinners();
   void backKeyReleased(engine::KeyCode key);
 
- public:
+public:
   // The layer's state, in the order of its design. Node fields are plain
   // references (the scene graph owns the nodes); null until built.
   engine::EventListenerKeyboard* keyboardListener = nullptr;  // back key, registered while on stage

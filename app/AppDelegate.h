@@ -19,7 +19,7 @@ class DesktopWindow;
 /// It keeps no game state: what it sets lives in the engine. Constructing it
 /// also registers the driver's state fields of the boot and title scenes.
 class AppDelegate final : public engine::Application {
- public:
+public:
   /// Design resolution (points, portrait); only the width is fixed, the
   /// visible height follows the screen's aspect ratio.
   static constexpr engine::Size kDesignResolution{960.0f, 1706.0f};
@@ -50,7 +50,7 @@ class AppDelegate final : public engine::Application {
   /// Restarts the frame loop, then resumes all audio.
   void applicationWillEnterForeground() override;
 
- private:
+private:
   /// Installs a view of its own when the host made none.
   void ensureView();
 

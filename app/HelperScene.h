@@ -10,7 +10,7 @@
 /// `checkNetState`); the first `checkNetState` ends the poll and schedules
 /// `callRealGame` `kHandOverDelay` later, about 0.6 s after launch.
 class HelperScene : public engine::Scene {
- public:
+public:
   /// Seconds between the polls of the launch sequence.
   static constexpr float kPollInterval = 0.1f;
   /// Seconds from `checkNetState` to `callRealGame`.
@@ -37,7 +37,7 @@ class HelperScene : public engine::Scene {
   /// Registers the driver's state fields of the boot scene.
   static void registerSceneFields();
 
- protected:
+protected:
   HelperScene() = default;
   bool init() override;
 

@@ -10,7 +10,7 @@
 /// `HelloWorld::createScene` to start a map and goes on without a scene
 /// change while it answers null.
 class HelloWorld : public engine::Layer {
- public:
+public:
   /// A new game scene for the map selected in the level database;
   /// autoreleased, or null when it cannot be built (always, until the game
   /// scene is built).

@@ -32,7 +32,7 @@ engine::Director& director() {
 /// area 960 x 1920 points), the shipped assets, a private progress store and
 /// no level database yet.
 class AppDelegateTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     director().reset();
     director().setFrameSize({1080.0f, 2160.0f});

@@ -12,7 +12,7 @@ namespace {
 
 /// A scripted host, installed for the test, whose calls are collected.
 class HostCallsTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     auto scripted = std::make_unique<engine::ScriptedHost>(
         [] { return 0.0f; }, [this](const std::string& line) { calls.push_back(line); });

@@ -51,7 +51,7 @@ TEST(TitleMenuLayoutTest, ScaledFontSizesAreTheWholePartOfSizeTimesK) {
 /// height is `visibleHeight` (960 points wide), with a scripted host whose
 /// calls are collected.
 class TitleMenuTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     director().reset();
     engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR});

@@ -31,7 +31,7 @@ class GameMap;
 /// kLockIconTag. Slots are kept and reused by tag across rebuilds; headings and
 /// the expert-lock message are rebuilt.
 class TitleSubmenu : public engine::ScrollView {
- public:
+public:
   /// Cell width and height of a slot (design points).
   static constexpr float kCellSize = 175.0f;
   static constexpr int kColumns = 5;
@@ -91,14 +91,14 @@ class TitleSubmenu : public engine::ScrollView {
   void onTouchEnded(engine::Vec2 location) override;
   void onTouchCancelled(engine::Vec2 location) override;
 
- protected:
+protected:
   TitleSubmenu(engine::Size viewSize, engine::Node* container);
   bool init() override;
 
   template <class T, class... Args>
   friend T* engine::createAutoreleased(Args&&... args);
 
- private:
+private:
   /// The map at list `position` of the selected mode, or nullptr.
   [[nodiscard]] static GameMap* mapAtPosition(int position);
   /// Done count of the first maps of `mode` in list order, stopping at `limit`.
@@ -109,7 +109,7 @@ class TitleSubmenu : public engine::ScrollView {
   /// Gives the pressed slot its resting colour and forgets it.
   void releasePressedSlot();
 
- public:
+public:
   engine::Node* gridNode = nullptr;        // the slots, tag = list position; anchor (0, 0) at (0, 0)
   engine::Node* expertLockNode = nullptr;  // the expert-lock message; shown only while expertLocked
   engine::Node* separatorNode = nullptr;   // one heading per separator, in separator order

@@ -40,7 +40,7 @@ std::string mapName(const char* prefix, int number) {
 /// A running title scene on a 960 x 1706 screen over the shipped sheets and
 /// the pages' level file, with a fresh progress store.
 class TitlePagesTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     director().reset();
     engine::FileUtils::instance().setSearchPaths(

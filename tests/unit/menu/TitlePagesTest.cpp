@@ -187,6 +187,21 @@ TEST_F(TitlePagesTest, TilesMeetAroundTheCentreAndSlideFromTheirParkedPlaces) {
     EXPECT_EQ(title->categoryMenu->getChildByTag(c.tag)->getPosition(), c.parked) << c.tag;
 }
 
+TEST_F(TitlePagesTest, BackDuringASlideStartsTheNewSlideFromHome) {
+  start();
+  title->enterSubmenu();
+  runFrames(10);  // the tiles are on their way in
+  const engine::Node* classic = title->categoryMenu->getChildByTag(1);
+  ASSERT_NE(classic->getPosition(), (engine::Vec2{450.0f, 893.0f}));
+  title->menuBackPressed();
+  // The slide out starts from home, whatever the slide in had reached.
+  EXPECT_EQ(classic->getPosition(), (engine::Vec2{450.0f, 893.0f}));
+  EXPECT_EQ(title->categoryMenu->getChildByTag(4)->getPosition(), (engine::Vec2{510.0f, 813.0f}));
+  runFrames(73);
+  EXPECT_EQ(classic->getPosition(), (engine::Vec2{-480.0f, 893.0f}));
+  EXPECT_EQ(title->pageState, 0);
+}
+
 TEST_F(TitlePagesTest, IconsTurnAtTheirRates) {
   start();
   struct Turn {

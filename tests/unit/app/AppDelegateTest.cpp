@@ -220,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
         LevelFileCase{
             "broken", "<maps>\n  <world>\n</maps>\n",
             "cannot start: the level file maps.xml is broken at line 3, column 3 (mismatched tag)\n"}),
-    [](const ::testing::TestParamInfo<LevelFileCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LevelFileCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

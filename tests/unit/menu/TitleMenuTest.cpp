@@ -156,7 +156,7 @@ TEST_F(TitleMenuTest, LogoPiecesShareOnePoint130kRightOfTheLabelsCentre) {
   EXPECT_EQ(pieces[1], title->logoSpinnerCcw);
   EXPECT_EQ(pieces[2], title->logoSpinnerCw);
   const float labelCentreX = label->getBoundingBox().origin.x + label->getBoundingBox().size.width * 0.5f;
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_NEAR(pieces[i]->getPositionX() - labelCentreX, 130.0f * k, 1e-3f) << i;
     EXPECT_NEAR(pieces[i]->getPositionY(), label->getContentSize().height * 0.5f, 1e-3f) << i;
   }

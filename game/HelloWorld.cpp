@@ -1,7 +1,37 @@
+// The game scene's creation, its stage steps and its touch and key handling.
 #include "game/HelloWorld.h"
 
-// The game scene is built in its own units later; until then there is none to
-// start, and the title scene stays where it is.
+HelloWorld* currentScene = nullptr;
+
 engine::Scene* HelloWorld::createScene() {
-  return nullptr;
+  HelloWorld* layer = engine::createAutoreleased<HelloWorld>();
+  if (layer == nullptr) {
+    return nullptr;
+  }
+  engine::Scene* scene = engine::Scene::create();
+  scene->setName(kSceneName);
+  scene->addChild(layer);
+  return scene;
+}
+
+HelloWorld::~HelloWorld() {
+  if (currentScene == this) {
+    currentScene = nullptr;
+  }
+}
+
+bool HelloWorld::init() {
+  if (!Layer::init()) {
+    return false;
+  }
+  currentScene = this;
+  return true;
+}
+
+void HelloWorld::onEnter() {
+  Layer::onEnter();
+}
+
+void HelloWorld::onExit() {
+  Layer::onExit();
 }

@@ -1,18 +1,250 @@
 #pragma once
 
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/runtime/EventListener.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 
-/// The game scene's layer.
+class Ball;
+class GameMapLine;
+class ShellSegment;
+
+/// The game scene's one layer: the whole game while a map is played. It owns
+/// the node tree (rings, lines, centre target, launcher, balls, HUD, overlays,
+/// background), the play state, the touch and back-key handling and the
+/// per-frame step that moves the balls.
 ///
-/// For now only its factory exists, and it is the one seam through which the
-/// rest of the game reaches the game scene: the level grid calls
-/// `HelloWorld::createScene` to start a map and goes on without a scene
-/// change while it answers null.
+/// W x H is the visible size in design points (W = 960); the field centre is
+/// (W x 0.5, H - W x 0.5); `uiScale` = H / 1706 scales the interface. Angles of
+/// the geometry are radians counter-clockwise from +x; node rotations are
+/// degrees clockwise. Every node is owned by the scene graph; the node fields
+/// are plain references into this layer's subtree, null until built.
+///
+/// Units: HelloWorld.cpp (creation, stage steps, touches and keys),
+/// HelloWorldMapSwitch.cpp (map switch, frame step, host polls, pentagons),
+/// HelloWorldMap.cpp (map construction), HelloWorldBalls.cpp (ball feed and
+/// flight), HelloWorldCollision.cpp (collision and hits),
+/// HelloWorldModes.cpp (centre hit, death, expansion),
+/// HelloWorldStageFlow.cpp (stage cleared, game over, continue),
+/// HelloWorldHud.cpp (HUD, start button, tutorial), HelloWorldColors.cpp
+/// (scheme colours), HelloWorldParticles.cpp (shards, ball burst, shake),
+/// HelloWorldRating.cpp (rating box), HelloWorldState.cpp (driver fields).
 class HelloWorld : public engine::Layer {
 public:
-  /// A new game scene for the map selected in the level database;
-  /// autoreleased, or null when it cannot be built (always, until the game
-  /// scene is built).
+  /// The game scene's name (the driver's "scene").
+  static constexpr const char* kSceneName = "game";
+  /// Design height the interface is laid out for; `uiScale` = H / this.
+  static constexpr float kDesignHeight = 1706.0f;
+  /// Node tags other units find nodes by.
+  static constexpr int kStageClearedBandTag = 3123;  // in overlayNode
+  static constexpr int kGameOverLabelTag = 5531;     // in gameOverBox
+  static constexpr int kTutorialHolderTag = 3823;    // child of the layer
+  static constexpr int kLeavingLineTag = 300;        // a line node falling away
+  static constexpr int kMapBuildActionTag = 8312;    // the delayed map build
+  static constexpr int kBurstFadeActionTag = 109;    // fade of a burst shard
+  /// Ring segments are drawn in pieces of at most this arc length (points).
+  static constexpr unsigned kArcStep = 12;
+  /// The gap between two neighbouring ring segments (radians).
+  static constexpr float kSegmentGap = 0.06f;
+  /// Every label's font.
+  static constexpr const char* kFont = "fonts/circula.ttf";
+
+  // --- factory (HelloWorld.cpp) --------------------------------------------------
+  /// A new plain scene named "game" holding a new game layer for the map
+  /// selected in the level database. Autoreleased; null when the layer cannot
+  /// be built.
   static engine::Scene* createScene();
+
+  // --- map switch, frame step, host polls, pentagons (HelloWorldMapSwitch.cpp) ----
+  /// Switches to the map at global index `index` when it is not the one on
+  /// screen or `force` is set: slides the title label, tears the rings down
+  /// and builds the map 0.45 s later, raises the tutorial where due.
+  void loadMap(int index, bool force);
+  /// The frame step: fires a requested shot, then moves every flying ball once.
+  void ballListUpdater(float dt);
+  /// Every 0.75 s until answered: the launch height from the host's banner.
+  void updateBannerHeight(float dt);
+  /// Every 0.5 s: ends the program when the host asks to close.
+  void updateCloseStatus(float dt);
+  /// (Re)starts the drift of background pentagon `pentagon`; its one child's
+  /// position holds its velocity x 100.
+  void update5Eck(engine::Node* pentagon);
+
+  // --- map construction (HelloWorldMap.cpp) ----------------------------------------
+  /// Builds map `maps`[index] into `mapNode` (the rings), `linesNode`, the
+  /// launcher, the waiting balls and the markers; unlocks shooting when done.
+  void createMap(int index, engine::Node* mapNode);
+  /// A new line node for `line`, the `index`-th line of its map. Autoreleased.
+  engine::Node* createLineNode(GameMapLine* line, int index);
+  /// Draws one ring segment: the band from `radius` - shellWidth to `radius`
+  /// over `arc` radians from `startAngle`, in pieces of at most `step` points
+  /// of outer arc, as filled triangles in `color`.
+  void getArcPoly(unsigned step, float radius, float arc, float startAngle, engine::DrawNode* drawNode,
+                  engine::Color4F color);
+  /// Rebuilds ring node `ring` (whose tag holds its ring index) at its radius
+  /// after an expansion scale, keeping its broken segments broken.
+  void recalcShell(engine::Node* ring);
+
+  // --- ball feed and flight (HelloWorldBalls.cpp) ----------------------------------
+  /// The ball to fire, with one extra reference for the caller, or null.
+  Ball* getNextBall();
+  /// Fires one ball if play allows it.
+  void shotBall();
+  /// Advances `ball` by one frame of `dt` seconds; true when its flight ended
+  /// (it is no longer in `ballsNode`).
+  bool moveBall(engine::Node* ball, float dt);
+
+  // --- collision and hits (HelloWorldCollision.cpp) ----------------------------------
+  /// Ring test, then line test; true when a hit was resolved.
+  bool checkCollisionR(Ball* ball);
+  /// The line test; true when a line segment was hit.
+  bool checkCollisionWithLineMode(Ball* ball);
+  /// Resolves a hit of `ball` on `segment` of ring node `ring`, ring index `ringIndex`.
+  void colided(ShellSegment* segment, Ball* ball, engine::Node* ring, int ringIndex);
+  /// Replaces `ball` by 9 ball shards and removes it (HelloWorldParticles.cpp).
+  void killBallAt(Ball* ball);
+
+  // --- centre hit, death, expansion (HelloWorldModes.cpp) ----------------------------
+  /// A ball reached the centre without a collision.
+  void ballHitCenter(engine::Node* ball);
+  /// Ends the attempt: rebuild after a continue, else the game-over box.
+  void playerDie();
+  /// One expansion step of an expansion map.
+  void nextExpandRing();
+
+  // --- stage cleared, game over, continue (HelloWorldStageFlow.cpp) ------------------
+  void stageCleared();
+  /// The start button while a cleared map waits: starts the next map.
+  void menuButtonPlayPressed();
+  /// Slides the game-over box in (`show`) or out; nothing when already so.
+  void setGameOver(bool show);
+  /// "Continue": goes on with the current map.
+  void gameOverButton1Pressed();
+  /// "Restart": rebuilds the current map.
+  void gameOverButton2Pressed();
+
+  // --- HUD, start button, tutorial (HelloWorldHud.cpp) --------------------------------
+  /// Back button and back key: to the title scene through a 0.5 s fade via black.
+  void topMenuLeftPressed();
+  /// Skip button: the next map of the mode list, or back to the title.
+  void topMenuRightPressed();
+  /// Raises the tutorial bands for the map on screen.
+  void createTutText();
+
+  // --- colours (HelloWorldColors.cpp) --------------------------------------------------
+  /// Sets the renderer's clear colour for the map on screen.
+  void updateClearColor();
+  /// Repaints the scene for the current scheme.
+  void updateAllColors();
+
+  // --- shards and shake (HelloWorldParticles.cpp) ----------------------------------------
+  /// The first hidden sprite of `particleBatch`, or null when all are in use.
+  engine::Sprite* getNextAviableParticle();
+  /// Starts one segment shard at `position` flying along `direction` in `color`.
+  void spawnParticlesAt(engine::Vec2 position, engine::Vec2 direction, engine::Color3B color);
+  /// One movement step of a bouncing burst shard; schedules the next itself.
+  void updateParticlesMovement(engine::Node* shard);
+  /// The stage-clear burst at the end of the winning animation `node` (the
+  /// ball sprite resting in the middle): sound, 30 shards, shake, removal of
+  /// `node`, then `stageCleared` on `currentScene`.
+  void stageClearBurst(engine::Node* node);
+
+  // --- rating box (HelloWorldRating.cpp) ----------------------------------------------------
+  /// Counts a cleared map (`count` true) and shows the box on the rating numbers.
+  void levelEndRatingBox(bool count);
+  /// Builds the box into `ratingBox`.
+  void createRatingBox();
+
+  // --- hooks (HelloWorld.cpp) ------------------------------------------------------------------
+  /// Registers the back key and the touch listener.
+  void onEnter() override;
+  /// Unregisters both listeners.
+  void onExit() override;
+  /// Clears `currentScene` when it still names this layer.
+  ~HelloWorld() override;
+
+protected:
+  HelloWorld() = default;
+  /// The creation steps; fails when the layer base or the centre target cannot be made.
+  bool init() override;
+
+  template <class T, class... Args>
+  friend T* engine::createAutoreleased(Args&&... args);
+
+private:
+  // Builders the creation steps call, each in the unit of its topic.
+  void createHud();               // back and skip in the HUD menu of hudNode (HelloWorldHud.cpp)
+  void createTitleState();        // start item, tutorial holder, opening places (HelloWorldHud.cpp)
+  void createStageClearedBand();  // the band in overlayNode (HelloWorldStageFlow.cpp)
+  void createGameOverBox();       // gameOverBox, continueLabel, gameOverMenu (HelloWorldStageFlow.cpp)
+  void createParticlePool();      // particleBatch with its 100 shards (HelloWorldParticles.cpp)
+
+  // Creation, stage and input (HelloWorld.cpp).
+  void createPentagons();
+  void addInputListeners();
+  bool touchBegan(const engine::Touch& touch);
+  void keyReleased(engine::KeyCode key);
+
+public:
+  // The layer's state, in the order of its design (values before creation;
+  // creation sets them as noted).
+  engine::Vec2 titleCenterPos;                      // centre target's place in the title state
+  float uiScale = 0.0f;                             // H / 1706
+  bool titleShown = false;                          // title state shown (only while creation runs)
+  bool mapFresh = false;                            // a map was loaded and nothing shot on it yet
+  engine::Node* overlayNode = nullptr;              // stage-cleared band (z 99)
+  engine::Sprite* terminationMarker = nullptr;      // "terminationMode.png" (z 3)
+  engine::MenuItem* titleStartItem = nullptr;       // start button on the centre target
+  engine::MenuItem* backButton = nullptr;           // HUD back
+  engine::MenuItem* skipButton = nullptr;           // HUD skip
+  engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
+  engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
+  int tutTextIndex = -1;                            // map whose tutorial bands are built
+  int mapIndex = -1;                                // global index of the map on screen; -1 none
+  engine::Sprite* revertMarker = nullptr;           // "revertIcon.png" (z 4), shown on revert maps
+  bool continueUsed = false;                        // continue taken on this map
+  bool skipTutOnce = false;                         // the next map load shows no tutorial
+  engine::Node* linesNode = nullptr;                // line nodes (z 2)
+  engine::Sprite* centerSprite = nullptr;           // the centre target (z 2)
+  engine::Node* mapNode = nullptr;                  // ring nodes, child i = ring i (z 0)
+  engine::Label* mapTitleLabel = nullptr;           // mode word and map number in the HUD
+  engine::Node* hudNode = nullptr;                  // at (0, H), z 50
+  engine::Label* continueLabel = nullptr;           // text of the continue button
+  engine::Label* expandCounterLabel = nullptr;      // centre hits still needed (expansion)
+  bool continuePending = false;                     // continue taken, no shot since: back key ignored
+  bool inputLocked = true;                          // shooting refused
+  engine::SpriteBatchNode* particleBatch = nullptr;  // segment shard pool (z 1)
+  engine::LayerColor* gameOverBox = nullptr;        // z 999999
+  engine::Menu* gameOverMenu = nullptr;             // continue and restart
+  bool mapReady = true;                             // a built map is on screen
+  bool gameOverShown = false;                       // the game-over box is up
+  bool isTermination = false;                       // the built map's FlagTermination
+  bool isRevert = false;                            // FlagRevert
+  engine::Node* ballsNode = nullptr;                // balls in flight (z 3)
+  bool isExpansion = false;                         // FlagExpansion
+  bool isGoRound = false;                           // FlagGoRound
+  int expandedRings = 0;                            // expansion steps taken on this map
+  bool isColor = false;                             // FlagColor
+  bool ballInFlight = false;                        // the go-round ball is out
+  bool touchDown = false;                           // a touch is held
+  int launchHeight = 0;                             // y of the plain balls' launch point
+  bool shotRequested = false;                       // the next frame step fires a shot
+  engine::Node* ballQueueNode = nullptr;            // waiting balls; child of launcherArm
+  engine::Node* shardsNode = nullptr;               // ball and burst shards (z 2)
+  engine::Node* pentagonsNode = nullptr;            // 22 background pentagons (z 0)
+  engine::Node* launcherPivot = nullptr;            // turns the launcher on go-round maps (z 2)
+  engine::Node* launcherArm = nullptr;              // child of launcherPivot
+  engine::Node* ratingBox = nullptr;                // the rating box's root, or null
+
+  // --- helpers and fields added by the other units' owners, each block marked with its topic ---
 };
+
+/// The game layer created last; cleared when it is destroyed. Not owned.
+extern HelloWorld* currentScene;

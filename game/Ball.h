@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Sprite.h"
+
+/// A shot ball: the sprite "bullet.png", tag 3412.
+class Ball : public engine::Sprite {
+public:
+  /// The tag every ball carries.
+  static constexpr int kTag = 3412;
+
+  /// A new ball at (0, 0). Autoreleased; null when "bullet.png" is missing.
+  static Ball* createBall();
+
+protected:
+  Ball() = default;
+  bool init() override;
+
+  template <class T, class... Args>
+  friend T* engine::createAutoreleased(Args&&... args);
+
+public:
+  engine::Vec2 lastPos;  // position at the last collision test (layer space)
+  int colorCode = 0;     // colour code of a colour ball (64 + k); 0 for other balls
+};

@@ -446,8 +446,9 @@ TEST(FontTest, MeasuresTheLoadingText) {
 }
 
 TEST(FontTest, ShipsItsLicence) {
-  const std::string licence = readFile(kAssets + "/fonts/OFL.txt");
-  EXPECT_NE(licence.find("SIL OPEN FONT LICENSE"), std::string::npos);
+  const std::string licence = readFile(kAssets + "/fonts/copyright");
+  EXPECT_NE(licence.find("License: OFL-1.1"), std::string::npos);
+  EXPECT_NE(licence.find("Open Font License"), std::string::npos);
 }
 
 // -- sounds --------------------------------------------------------------------

@@ -75,6 +75,8 @@ if [[ -f "$dir/scripts/$name.probe" ]]; then
   done <"$dir/scripts/$name.probe"
 fi
 
+# YULOX_UPDATE_EXPECTED=1 rewrites the expected output (then review the diff).
+[[ "${YULOX_UPDATE_EXPECTED:-}" == 1 ]] && cp "$work/out" "$dir/expected/$name.out"
 if ! diff -u "$dir/expected/$name.out" "$work/out"; then
   echo "--- standard error of the run:" >&2
   cat "$work/err" >&2

@@ -8,7 +8,6 @@ Every output is the same byte for byte on every run.
 """
 
 import argparse
-import gzip
 import os
 import shutil
 
@@ -18,9 +17,10 @@ from sheets import build_sheet
 from sounds import make_sounds
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-FONT_SOURCE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
-FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/OFL.txt.gz"
-FONT_COPYRIGHT = "/usr/share/doc/fonts-comfortaa/copyright"
+# Quicksand Bold: rounded and geometric, and narrow enough that the menus'
+# largest fixed-size words ("game modes" at 146 points) fit the 960-point width.
+FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
+FONT_COPYRIGHT = "/usr/share/doc/fonts-quicksand/copyright"
 
 
 def save_png(image, path):
@@ -40,14 +40,12 @@ def copy_font(assets):
     fonts = os.path.join(assets, "fonts")
     os.makedirs(fonts, exist_ok=True)
     shutil.copyfile(FONT_SOURCE, os.path.join(fonts, "circula.ttf"))
-    with gzip.open(FONT_LICENCE, "rb") as licence, open(os.path.join(fonts, "OFL.txt"), "wb") as out:
-        out.write(licence.read())
     shutil.copyfile(FONT_COPYRIGHT, os.path.join(fonts, "copyright"))
     with open(os.path.join(fonts, "README"), "w", encoding="utf-8", newline="\n") as out:
-        out.write("circula.ttf is Comfortaa Bold from Debian's fonts-comfortaa package,\n"
+        out.write("circula.ttf is Quicksand Bold from Debian's fonts-quicksand package,\n"
                   "copied unmodified under another file name. It is licensed under the\n"
-                  "SIL Open Font License 1.1 (OFL.txt); copyright holds the package's\n"
-                  "copyright statement.\n")
+                  "SIL Open Font License 1.1, whose full text stands in copyright, the\n"
+                  "package's copyright statement.\n")
 
 
 def main():

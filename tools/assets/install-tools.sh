@@ -5,4 +5,4 @@ set -eu
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
-  python3 python3-pil sox lame fonts-comfortaa
+  python3 python3-pil sox lame fonts-quicksand

@@ -3,7 +3,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
 
-/// A shot ball: the sprite "bullet.png", tag 3412.
+/// A shot ball: the sprite "bullet.png", tag 3412. It waits in `ballQueueNode`,
+/// flies in `ballsNode` (whose space is the layer's) or is gone.
 class Ball : public engine::Sprite {
 public:
   /// The tag every ball carries.
@@ -14,6 +15,8 @@ public:
 
 protected:
   Ball() = default;
+  ~Ball() override = default;
+  /// The frame "bullet.png"; fails without it.
   bool init() override;
 
   template <class T, class... Args>

@@ -244,6 +244,39 @@ public:
   engine::Node* ratingBox = nullptr;                // the rating box's root, or null
 
   // --- helpers and fields added by the other units' owners, each block marked with its topic ---
+
+  // --- ball feed, collision and hits, centre hit and expansion (HelloWorldBalls.cpp,
+  //     HelloWorldCollision.cpp, HelloWorldModes.cpp) ---
+  /// Action tags of a ring node's endless turn: in the sense it was built with,
+  /// and reversed by a hit on a revert map. The sense of a ring is the tag of
+  /// the turn it runs, so the node's own tag stays free for the ring index that
+  /// an expansion scale hands to `recalcShell`; a rebuilt ring turns in its
+  /// built sense again.
+  static constexpr int kRingTurnTag = 4101;
+  static constexpr int kRingReversedTurnTag = 4102;
+
+private:
+  void closeUpBallColumn(float ballHeight);  // the colour column moves up one place
+  void lowerTutorial();                      // the tutorial holder slides below the screen
+  /// Puts the go-round `ball` back on the launcher and lets it fly in; after a
+  /// segment hit the next shot is allowed at 70 % of the way, after a centre
+  /// hit (`fromCentre`) when it arrives.
+  void returnBallToLauncher(Ball* ball, bool fromCentre);
+  bool hitRing(Ball* ball);  // the ring test; resolves the first hit
+  /// A line hit: the ball bursts, a deadly segment kills, any other breaks.
+  /// `topLeft` is the top-left corner of the segment's hit box (screen space).
+  void breakLineSegment(ShellSegment* segment, Ball* ball, engine::Vec2 topLeft);
+  void shatterSegment(const ShellSegment& segment, const engine::Node& ring);  // shards along its pitch
+  void weakenSegment(ShellSegment* segment);  // a double segment hit once: code 0, redrawn
+  /// Termination maps: removes `ring` when only deadly segments are left and
+  /// shrinks the marker to the next ring; true when it was removed.
+  bool clearTerminationRing(engine::Node* ring, int ringIndex);
+  void reverseRing(engine::Node* ring, int ringIndex);  // revert maps
+  [[nodiscard]] int centreColorNeeded() const;         // colour code the centre wants; -1 none
+  void showBallInMiddle(const Ball& ball);             // the winning animation, ending in the burst
+  void flashRed();                                     // the death flash
+  void expandRing(engine::Node* ring, int ringIndex);  // one ring's part of an expansion step
+
 };
 
 /// The game layer created last; cleared when it is destroyed. Not owned.

@@ -1,14 +1,144 @@
 // The ball feed and flight of the game scene: the next ball, the shot, the
 // move of one flying ball per frame and the go-round ball's return.
+#include <cassert>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Ref.h"
+#include "engine/runtime/Director.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
+#include "level/MapReader.h"
 
-Ball* HelloWorld::getNextBall() {
-  return nullptr;
+namespace {
+
+/// A ball of a colour column moves up by this many ball heights when the one
+/// above it is fired.
+constexpr float kQueueSpacing = 1.7f;
+/// Seconds the colour column takes to close up.
+constexpr float kQueueCloseTime = 0.1f;
+/// The time step of a frame that reports no time (seconds).
+constexpr float kFallbackFrame = 0.01f;
+/// The go-round launcher circles the centre at this fraction of W.
+constexpr float kLauncherRadiusFactor = 0.4f;
+/// A ball coming back from a segment hit takes this many seconds per
+/// launcher radius of distance; the next shot is allowed after this share of it.
+constexpr float kReturnTimePerRadius = 0.2f;
+constexpr float kReturnReleaseShare = 0.7f;
+/// A ball coming back from the centre takes this long (seconds).
+constexpr float kCentreReturnTime = 0.2f;
+
+engine::Vec2 worldPositionOf(const engine::Node* node) {
+  const engine::Node* parent = node->getParent();
+  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-void HelloWorld::shotBall() {}
+int signOf(float value) {
+  return (value > 0.0f) - (value < 0.0f);
+}
 
-bool HelloWorld::moveBall(engine::Node* /*ball*/, float /*dt*/) {
-  return false;
+}  // namespace
+
+Ball* HelloWorld::getNextBall() {
+  if (!isColor && !isGoRound) {
+    Ball* ball = Ball::createBall();
+    if (ball != nullptr) ball->retain();
+    return ball;
+  }
+  if (ballQueueNode->getChildrenCount() == 0) return nullptr;
+  auto* ball = static_cast<Ball*>(ballQueueNode->getChildren().front());
+  ball->retain();
+  ball->stopAllActions();
+  const engine::Vec2 launch = worldPositionOf(ball);
+  ball->setPosition(launch);
+  ball->lastPos = launch;
+  ball->removeFromParent();
+  if (isColor) closeUpBallColumn(ball->getContentSize().height);
+  return ball;
+}
+
+void HelloWorld::closeUpBallColumn(float ballHeight) {
+  for (engine::Node* waiting : ballQueueNode->getChildren()) {
+    waiting->runAction(engine::MoveBy::create(kQueueCloseTime, {0.0f, kQueueSpacing * ballHeight}));
+  }
+}
+
+void HelloWorld::shotBall() {
+  if (inputLocked || ballInFlight || gameOverShown || !mapReady) return;
+  if (titleStartItem != nullptr && titleStartItem->isEnabled()) return;
+  if (mapFresh) {
+    mapFresh = false;
+    lowerTutorial();
+  }
+  continuePending = false;
+  Ball* ball = getNextBall();
+  if (ball == nullptr) return;
+  if (!isColor) {
+    const MapReader* reader = MapReader::getInstance();
+    ball->setColor(reader->getShemeForLevel(reader->selectedSubmap + 1).ball);
+    if (isGoRound) {
+      ballInFlight = true;
+    } else {
+      ball->setPosition(centerSprite->getPositionX(), static_cast<float>(launchHeight));
+      ball->lastPos = ball->getPosition();
+    }
+  }
+  ballsNode->addChild(ball);
+  ball->release();
+}
+
+void HelloWorld::lowerTutorial() {
+  engine::Node* holder = getChildByTag(kTutorialHolderTag);
+  if (holder == nullptr) return;
+  const float height = engine::Director::getInstance().getVisibleSize().height;
+  holder->runAction(engine::MoveTo::create(0.5f, {holder->getPositionX(), -0.5f * height}));
+}
+
+bool HelloWorld::moveBall(engine::Node* node, float dt) {
+  auto* ball = static_cast<Ball*>(node);
+  // The hit handling may take the ball out of the scene graph; keep it alive
+  // until this step is over.
+  const engine::RefPtr<Ball> keep(ball);
+  const float t = dt > 0.0f ? dt : kFallbackFrame;
+  const engine::Vec2 centre = centerSprite->getPosition();
+  const float speed = centre.y / MapReader::getInstance()->ballSpeed;  // points a second
+  bool reachedCentre = false;
+  if (isGoRound) {
+    const float width = engine::Director::getInstance().getVisibleSize().width;
+    const float launcherRadius = kLauncherRadiusFactor * width;
+    const float stepLength = (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
+    const engine::Vec2 before = (centre - ball->getPosition()).normalized();
+    ball->setPosition(ball->getPosition() + before * stepLength);
+    const engine::Vec2 after = (centre - ball->getPosition()).normalized();
+    reachedCentre = signOf(before.x) != signOf(after.x) || signOf(before.y) != signOf(after.y);
+  } else {
+    float y = ball->getPositionY() + t * speed;
+    reachedCentre = y >= centre.y;
+    // A ball that overshoots the centre's height is mirrored below it.
+    if (reachedCentre) y = centre.y - (y - centre.y);
+    ball->setPositionY(y);
+  }
+  if (checkCollisionR(ball)) return true;
+  if (!reachedCentre) return false;
+  ballHitCenter(ball);
+  return true;
+}
+
+void HelloWorld::returnBallToLauncher(Ball* ball, bool fromCentre) {
+  const float distance = worldPositionOf(ball).distance(ballQueueNode->convertToWorldSpace({0.0f, 0.0f}));
+  ball->retain();
+  ball->stopAllActions();
+  ball->removeFromParent();
+  ballQueueNode->addChild(ball);
+  ball->release();
+  ball->setPosition(0.0f, distance);
+  if (fromCentre) {
+    ball->runAction(engine::Sequence::create({engine::MoveTo::create(kCentreReturnTime, {0.0f, 0.0f}),
+                                              engine::CallFunc::create([this] { ballInFlight = false; })}));
+    return;
+  }
+  const float width = engine::Director::getInstance().getVisibleSize().width;
+  const float time = distance / (kLauncherRadiusFactor * width) * kReturnTimePerRadius;
+  ball->runAction(engine::MoveTo::create(time, {0.0f, 0.0f}));
+  ball->runAction(engine::Sequence::create({engine::DelayTime::create(kReturnReleaseShare * time),
+                                            engine::CallFunc::create([this] { ballInFlight = false; })}));
 }

@@ -1,15 +1,222 @@
 // Collision and hit resolution of the game scene: the ring test, the line
 // test and the resolution of a ring hit.
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/base/Ref.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "game/ShellSegment.h"
+#include "game/SoundEffects.h"
+#include "level/GameMap.h"
+#include "level/GameMapRing.h"
+#include "level/MapReader.h"
 
-bool HelloWorld::checkCollisionR(Ball* /*ball*/) {
+namespace {
+
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+/// The band of distances a step is tested against is at least this wide (points).
+constexpr float kMinimumBand = 30.0f;
+/// Extra window of every segment but a deadly one (radians, both sides together).
+constexpr float kHitTolerance = 0.12f;
+/// Shards of a broken segment or line segment stand this far apart (points).
+constexpr float kShardSpacing = 30.0f;
+constexpr int kDeadlyCode = 1;
+constexpr int kBreakableCode = 0;
+constexpr int kDoubleCode = 2;
+constexpr const char* kSmashSound = "glass_smash.wav";
+/// Seconds the termination marker takes to shrink to the next ring.
+constexpr float kMarkerShrinkTime = 0.3f;
+
+/// The ball's angle around the centre, in [0, 2 pi), turned into the frame of
+/// a ring node rotated by `rotationDegrees` (clockwise). The rotation is cut to
+/// whole degrees first.
+float angleInRingFrame(float alpha, float rotationDegrees) {
+  int rho = static_cast<int>(rotationDegrees) % 360;  // truncating: keeps the rotation's sign
+  if (rho < 0) rho += 360;
+  float beta = alpha + static_cast<float>(rho) * kRadiansPerDegree;
+  if (beta < 0.0f) beta += kTwoPi;
+  if (beta > kTwoPi) beta -= kTwoPi;
+  return beta;
+}
+
+/// True when a ball at ring-frame angle `beta` lies in the hit window of `segment`:
+/// its pitch, widened by the tolerance unless the segment is deadly.
+bool inHitWindow(const ShellSegment& segment, float beta) {
+  const float middle = segment.startAngle + (segment.arcPitch - HelloWorld::kSegmentGap) * 0.5f;
+  const float distance = std::fabs(std::atan2(std::sin(middle - beta), std::cos(middle - beta)));
+  const float tolerance = segment.shellType == kDeadlyCode ? 0.0f : kHitTolerance;
+  return distance <= (segment.arcPitch + tolerance) * 0.5f;
+}
+
+int countDeadly(const engine::Node& ring) {
+  return static_cast<int>(std::count_if(ring.getChildren().begin(), ring.getChildren().end(), [](engine::Node* child) {
+    return static_cast<ShellSegment*>(child)->shellType == kDeadlyCode;
+  }));
+}
+
+}  // namespace
+
+bool HelloWorld::checkCollisionR(Ball* ball) {
+  const engine::Vec2 now = ball->getPosition();
+  if (hitRing(ball)) return true;
+  if (checkCollisionWithLineMode(ball)) return true;
+  ball->lastPos = now;
   return false;
 }
 
-bool HelloWorld::checkCollisionWithLineMode(Ball* /*ball*/) {
+bool HelloWorld::hitRing(Ball* ball) {
+  const engine::Vec2 centre = centerSprite->getPosition();
+  const engine::Vec2 previous = ball->lastPos;
+  const engine::Vec2 from = previous - centre;
+  const engine::Vec2 next = ball->getPosition() * 2.0f - previous - centre;
+  // The step crossed every distance from the centre between rMin and rA.
+  const float rA = std::max(from.length(), kMinimumBand);
+  const float rMin = std::min(rA - kMinimumBand, next.length());
+  float alpha = std::atan2(from.y, from.x);
+  if (alpha < 0.0f) alpha += kTwoPi;
+
+  const float shellWidth = static_cast<float>(MapReader::getInstance()->shellWidth);
+  const int ringCount = static_cast<int>(mapNode->getChildrenCount());
+  for (int i = ringCount - 1; i >= 0; --i) {
+    if (isExpansion && i < ringCount - 1 - expandedRings) break;  // not pushed out yet
+    engine::Node* ring = mapNode->getChildren()[static_cast<std::size_t>(i)];
+    const float beta = angleInRingFrame(alpha, ring->getRotation());
+    for (engine::Node* child : ring->getChildren()) {
+      auto* segment = static_cast<ShellSegment*>(child);
+      const float innerEdge = segment->radius - shellWidth;
+      if (innerEdge > rA || innerEdge < rMin) break;  // one radius for the whole ring
+      if (inHitWindow(*segment, beta)) {
+        colided(segment, ball, ring, i);
+        return true;
+      }
+    }
+  }
   return false;
 }
 
-void HelloWorld::colided(ShellSegment* /*segment*/, Ball* /*ball*/, engine::Node* /*ring*/, int /*ringIndex*/) {}
+bool HelloWorld::checkCollisionWithLineMode(Ball* ball) {
+  const engine::Vec2 p = ball->getPosition();
+  const float yNext = 2.0f * p.y - ball->lastPos.y;
+  for (engine::Node* line : linesNode->getChildren()) {
+    for (engine::Node* child : line->getChildren()) {
+      auto* segment = static_cast<ShellSegment*>(child);
+      const engine::Size size = segment->getContentSize();
+      const engine::Vec2 mark = segment->convertToWorldSpace({size.width * 0.5f, size.height / 3.0f});
+      const float lo = mark.y - size.height / 3.0f;
+      const float hi = mark.y + size.height / 3.0f;
+      const float halfWidth = size.width * 0.5f;
+      // An upright box in screen space, although the line is turned.
+      if (p.y < hi && mark.x - halfWidth <= p.x && p.x <= mark.x + halfWidth && yNext > lo) {
+        breakLineSegment(segment, ball, {mark.x - halfWidth, hi});
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void HelloWorld::breakLineSegment(ShellSegment* segment, Ball* ball, engine::Vec2 topLeft) {
+  killBallAt(ball);
+  if (segment->shellType == kDeadlyCode) {
+    playerDie();
+    return;
+  }
+  const engine::Color3B color = MapReader::getInstance()->colorForCode(segment->shellType);
+  const int shards = static_cast<int>(segment->getContentSize().width / kShardSpacing);
+  for (int k = 0; k < shards; ++k) {
+    spawnParticlesAt({topLeft.x + kShardSpacing * static_cast<float>(k), topLeft.y}, {0.0f, 1.0f}, color);
+  }
+  playSoundEffect(kSmashSound);
+  segment->removeFromParent();
+}
+
+void HelloWorld::colided(ShellSegment* segment, Ball* ball, engine::Node* ring, int ringIndex) {
+  const engine::RefPtr<ShellSegment> keepSegment(segment);
+  const engine::RefPtr<engine::Node> keepRing(ring);
+  if (isColor && segment->shellType != ball->colorCode) {
+    killBallAt(ball);
+    playerDie();
+    return;
+  }
+  if (!ballInFlight) {
+    killBallAt(ball);
+    ball = nullptr;  // gone; only the go-round ball comes back
+  }
+  const int outermost = static_cast<int>(mapNode->getChildrenCount()) - 1;
+  if (segment->shellType == kDeadlyCode || (isTermination && ringIndex != outermost)) {
+    playerDie();
+    return;
+  }
+  shatterSegment(*segment, *ring);
+  playSoundEffect(kSmashSound);
+  if (segment->shellType == kBreakableCode || isColor) {
+    segment->removeFromParent();
+  } else if (segment->shellType == kDoubleCode) {
+    weakenSegment(segment);
+  }
+  const bool ringCleared = isTermination && clearTerminationRing(ring, ringIndex);
+  if (isRevert && !ringCleared) reverseRing(ring, ringIndex);
+  if (ballInFlight && ball != nullptr) returnBallToLauncher(ball, false);
+}
+
+void HelloWorld::shatterSegment(const ShellSegment& segment, const engine::Node& ring) {
+  const double pieces = static_cast<double>(segment.radius) * 2.0 * std::numbers::pi *
+                        (static_cast<double>(segment.arcPitch) / (2.0 * std::numbers::pi)) / static_cast<double>(kShardSpacing);
+  if (pieces <= 0.0) return;
+  const engine::Vec2 origin = segment.convertToWorldSpace({0.0f, 0.0f});
+  float rho = ring.getRotation();
+  if (rho > 360.0f) rho -= 360.0f;
+  if (rho < 0.0f) rho += 360.0f;
+  const engine::Color3B color = MapReader::getInstance()->colorForCode(segment.shellType);
+  const float start = segment.startAngle - rho * kRadiansPerDegree;
+  const float spacing = segment.arcPitch / static_cast<float>(pieces);
+  for (int k = 0; k < pieces; ++k) {
+    const float theta = start + spacing * static_cast<float>(k);
+    const engine::Vec2 outward{std::cos(theta), std::sin(theta)};
+    spawnParticlesAt(origin + outward * segment.radius, outward, color);
+  }
+}
+
+void HelloWorld::weakenSegment(ShellSegment* segment) {
+  segment->setShellType(kBreakableCode);
+  segment->removeAllChildren();
+  engine::DrawNode* shape = engine::DrawNode::create(2.0f);
+  getArcPoly(kArcStep, segment->radius, segment->arcPitch - kSegmentGap, segment->startAngle, shape,
+             GameMapRing::getSegmentColorForCode(kBreakableCode));
+  segment->addChild(shape);
+}
+
+bool HelloWorld::clearTerminationRing(engine::Node* ring, int ringIndex) {
+  if (countDeadly(*ring) != static_cast<int>(ring->getChildrenCount())) return false;
+  ring->removeFromParent();
+  if (terminationMarker == nullptr) return true;
+  const float halfWidth = terminationMarker->getContentSize().width * 0.5f;
+  float scale = 0.0f;
+  if (ringIndex > 0 && halfWidth > 0.0f) {
+    const MapReader* reader = MapReader::getInstance();
+    const float edge = static_cast<float>(reader->startRadius + reader->getShellDistance() * (ringIndex - 1) -
+                                          2 * reader->shellWidth);
+    scale = edge / halfWidth;
+  }
+  terminationMarker->runAction(engine::ScaleTo::create(kMarkerShrinkTime, scale));
+  return true;
+}
+
+void HelloWorld::reverseRing(engine::Node* ring, int ringIndex) {
+  const MapReader* reader = MapReader::getInstance();
+  const GameMap* map = reader->mapAt(mapIndex);
+  if (map == nullptr || ringIndex >= static_cast<int>(map->rings.size())) return;
+  const bool reversed = ring->getActionByTag(kRingReversedTurnTag) != nullptr;
+  ring->stopActionByTag(reversed ? kRingReversedTurnTag : kRingTurnTag);
+  const float degrees = (reversed ? 1.0f : -1.0f) * map->rings[static_cast<std::size_t>(ringIndex)]->speed * 360.0f;
+  engine::Action* turn =
+      engine::RepeatForever::create(engine::RotateBy::create(reader->shellSpeed, degrees));
+  turn->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
+  ring->runAction(turn);
+}

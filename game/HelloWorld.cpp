@@ -1,7 +1,32 @@
 // The game scene's creation, its stage steps and its touch and key handling.
 #include "game/HelloWorld.h"
 
+#include "engine/action/Actions.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "game/HostCalls.h"
+#include "level/MapReader.h"
+
 HelloWorld* currentScene = nullptr;
+
+namespace {
+
+/// Seconds between two polls of the host's banner and of its close request.
+constexpr float kBannerPollInterval = 0.75f;
+constexpr float kClosePollInterval = 0.5f;
+/// The background pentagons.
+constexpr int kPentagonCount = 22;
+constexpr std::uint8_t kPentagonOpacity = 10;
+/// The centre target's scale during play (of its full title-state size).
+constexpr float kPlayTargetScale = 0.421875f;
+
+int scaledFontSize(float size, float uiScale) {
+  return static_cast<int>(size * uiScale);
+}
+
+}  // namespace
+
+// --- factory -------------------------------------------------------------------------
 
 engine::Scene* HelloWorld::createScene() {
   HelloWorld* layer = engine::createAutoreleased<HelloWorld>();
@@ -20,18 +45,217 @@ HelloWorld::~HelloWorld() {
   }
 }
 
+// --- shared helpers --------------------------------------------------------------------
+
+ColorScheme HelloWorld::currentScheme() {
+  const MapReader* reader = MapReader::getInstance();
+  return reader->getShemeForLevel(reader->selectedSubmap + 1);
+}
+
+engine::Vec2 HelloWorld::fieldCenter() {
+  const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+  return {visible.width * 0.5f, visible.height - visible.width * 0.5f};
+}
+
+// --- creation ----------------------------------------------------------------------------
+
+// The creation steps in their order; the children's order of arrival decides
+// the drawing order among equal z. The centre target and the two markers are
+// needed by every later step: without their frames the scene is not built.
 bool HelloWorld::init() {
-  if (!Layer::init()) {
+  MapReader* reader = MapReader::getInstance();
+  if (!Layer::init() || reader == nullptr) {
     return false;
   }
+  engine::Director& director = engine::Director::getInstance();
+  const engine::Size visible = director.getVisibleSize();
+  const float width = visible.width;
+  const float height = visible.height;
+  const engine::Vec2 center = fieldCenter();
+  const ColorScheme scheme = currentScheme();
+
   currentScene = this;
+  inputLocked = true;
+  uiScale = height / kDesignHeight;
+  ratingBox = nullptr;
+  ballInFlight = false;
+  shotRequested = false;
+  touchDown = false;
+  launchHeight = 0;
+
+  hudNode = engine::Node::create();
+  hudNode->setPosition(0.0f, height);
+  createHud();
+  mapTitleLabel = engine::Label::createWithTTF("", kFont, static_cast<float>(scaledFontSize(72.0f, uiScale)));
+  mapTitleLabel->setColor(scheme.shellType1);
+  mapTitleLabel->setPosition(width * 0.5f, -90.0f);
+  hudNode->addChild(mapTitleLabel, 2);
+  addChild(hudNode, 50);
+
+  shardsNode = engine::Node::create();
+  addChild(shardsNode, 2);
+
+  centerSprite = engine::Sprite::createWithSpriteFrameName("titleStartButton.png");
+  terminationMarker = engine::Sprite::createWithSpriteFrameName("terminationMode.png");
+  revertMarker = engine::Sprite::createWithSpriteFrameName("revertIcon.png");
+  if (centerSprite == nullptr || terminationMarker == nullptr || revertMarker == nullptr) {
+    return false;
+  }
+  centerSprite->setScale(uiScale);
+  centerSprite->setColor(reader->menuColors.ball);
+  centerSprite->setPosition(center);
+  addChild(centerSprite, 2);
+
+  linesNode = engine::Node::create();
+  addChild(linesNode, 2);
+  launcherPivot = engine::Node::create();
+  launcherArm = engine::Node::create();
+  launcherPivot->addChild(launcherArm);
+  addChild(launcherPivot, 2);
+
+  terminationMarker->setColor(scheme.shellType1);
+  terminationMarker->setPosition(centerSprite->getPosition());
+  terminationMarker->setScale(0.0f);
+  addChild(terminationMarker, 3);
+
+  revertMarker->setPosition(centerSprite->getPosition());
+  revertMarker->setVisible(false);
+  addChild(revertMarker, 4);
+
+  pentagonsNode = engine::Node::create();
+  addChild(pentagonsNode, 0);
+  mapNode = engine::Node::create();
+  mapNode->setPosition(center + director.getVisibleOrigin());
+  addChild(mapNode, 0);
+
+  overlayNode = engine::Node::create();
+  createStageClearedBand();
+  addChild(overlayNode, 99);
+  ballsNode = engine::Node::create();
+  addChild(ballsNode, 3);
+
+  createTitleState();
+
+  createGameOverBox();
+  createParticlePool();
+
+  schedule([this](float dt) { updateBannerHeight(dt); }, kBannerPollInterval, "updateBannerHeight");
+  schedule([this](float dt) { updateCloseStatus(dt); }, kClosePollInterval, "updateCloseStatus");
+  schedule([this](float dt) { ballListUpdater(dt); }, 0.0f, "ballListUpdater");
+
+  expandCounterLabel = engine::Label::createWithTTF("0", kFont, static_cast<float>(scaledFontSize(104.0f, uiScale)));
+  const engine::Size targetSize = centerSprite->getContentSize();
+  expandCounterLabel->setPosition(targetSize.width * 0.5f, targetSize.height * 0.5f);
+  expandCounterLabel->setVisible(false);
+  centerSprite->addChild(expandCounterLabel, 10);
+
+  ballQueueNode = engine::Node::create();
+  launcherArm->addChild(ballQueueNode);
+
+  switchToPlay(center);
+  loadMap(reader->mapIDInWorld(), true);
+  updateAllColors();
+  createPentagons();
+  HostCalls::sendStartMap(reader->selectedSubmap, reader->selectedCategory);
   return true;
 }
 
+// The title state gives way to play: the centre target shrinks and moves to
+// the field centre, the start button vanishes and the back button slides in.
+void HelloWorld::switchToPlay(engine::Vec2 center) {
+  mapIndex = -1;
+  inputLocked = true;
+  if (backButton != nullptr) {
+    backButton->setEnabled(true);
+  }
+  titleShown = false;
+  mapReady = true;
+  if (titleStartItem != nullptr) {
+    titleStartItem->setEnabled(false);
+    titleStartItem->stopAllActions();
+    titleStartItem->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 0.0f)));
+  }
+  centerSprite->stopAllActions();
+  centerSprite->runAction(engine::EaseBackInOut::create(engine::ScaleTo::create(0.5f, kPlayTargetScale)));
+  centerSprite->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.4f, center)));
+  if (backButton != nullptr) {
+    backButton->runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2{100.0f, -90.0f} * uiScale)));
+  }
+}
+
+// Faint black pentagons that drift behind everything; never recoloured. A
+// missing frame leaves them out.
+void HelloWorld::createPentagons() {
+  for (int i = 0; i < kPentagonCount; ++i) {
+    engine::Sprite* pentagon = engine::Sprite::createWithSpriteFrameName("pentagon512.png");
+    if (pentagon == nullptr) {
+      return;
+    }
+    pentagon->setOpacity(kPentagonOpacity);
+    pentagon->setColor(engine::Color3B::black());
+    pentagon->addChild(engine::Node::create());  // its velocity x 100, as a position
+    pentagonsNode->addChild(pentagon);
+    update5Eck(pentagon);
+  }
+}
+
+// --- stage ---------------------------------------------------------------------------------
+
 void HelloWorld::onEnter() {
   Layer::onEnter();
+  engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
+
+  keyListener = engine::EventListenerKeyboard::create();
+  keyListener->onKeyReleased = [this](engine::KeyCode key) { keyReleased(key); };
+
+  touchListener = engine::EventListenerTouchOneByOne::create();
+  touchListener->setSwallowTouches(true);
+  touchListener->onTouchBegan = [this](const engine::Touch& touch) { return touchBegan(touch); };
+  touchListener->onTouchMoved = [](const engine::Touch&) {};
+  touchListener->onTouchEnded = [this](const engine::Touch&) { touchDown = false; };
+  touchListener->onTouchCancelled = [this](const engine::Touch&) { touchDown = false; };
+
+  dispatcher.addEventListenerWithSceneGraphPriority(keyListener, this);
+  dispatcher.addEventListenerWithSceneGraphPriority(touchListener, this);
 }
 
 void HelloWorld::onExit() {
+  engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
+  if (keyListener != nullptr) {
+    dispatcher.removeEventListener(keyListener);
+    keyListener = nullptr;
+  }
+  if (touchListener != nullptr) {
+    dispatcher.removeEventListener(touchListener);
+    touchListener = nullptr;
+  }
   Layer::onExit();
+}
+
+// --- input ------------------------------------------------------------------------------------
+
+void HelloWorld::keyReleased(engine::KeyCode key) {
+  if (key == engine::KeyCode::Back && !titleShown && !continuePending) {
+    topMenuLeftPressed();
+  }
+}
+
+// A tap on the lower three quarters only asks for a shot; the next frame
+// step fires it. The top quarter belongs to the HUD.
+bool HelloWorld::touchBegan(const engine::Touch& touch) {
+  const float height = engine::Director::getInstance().getVisibleSize().height;
+  const float y = touch.getLocation().y;
+  if (touchDown) {
+    return false;
+  }
+  if (titleShown && titleStartItem != nullptr && titleStartItem->isEnabled() && y < height * 0.5f) {
+    return false;
+  }
+  if (y >= height * 0.75f) {
+    return false;
+  }
+  shotRequested = true;
+  touchDown = true;
+  return true;
 }

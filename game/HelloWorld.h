@@ -11,9 +11,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "level/ColorScheme.h"
 
 class Ball;
+class GameMap;
 class GameMapLine;
+class GameMapRing;
 class ShellSegment;
 
 /// The game scene's one layer: the whole game while a map is played. It owns
@@ -62,6 +65,13 @@ public:
   /// be built.
   static engine::Scene* createScene();
 
+  // --- shared helpers (HelloWorld.cpp) ------------------------------------------------
+  /// The current map's scheme: `getShemeForLevel(selectedSubmap + 1)` of the
+  /// level database.
+  [[nodiscard]] static ColorScheme currentScheme();
+  /// The field centre in the layer's space: (W x 0.5, H - W x 0.5).
+  [[nodiscard]] static engine::Vec2 fieldCenter();
+
   // --- map switch, frame step, host polls, pentagons (HelloWorldMapSwitch.cpp) ----
   /// Switches to the map at global index `index` when it is not the one on
   /// screen or `force` is set: slides the title label, tears the rings down
@@ -78,9 +88,10 @@ public:
   void update5Eck(engine::Node* pentagon);
 
   // --- map construction (HelloWorldMap.cpp) ----------------------------------------
-  /// Builds map `maps`[index] into `mapNode` (the rings), `linesNode`, the
-  /// launcher, the waiting balls and the markers; unlocks shooting when done.
-  void createMap(int index, engine::Node* mapNode);
+  /// Builds map `maps`[index]: its rings into `rings` (always `mapNode`), its
+  /// lines into `linesNode`, the launcher, the waiting balls and the markers;
+  /// unlocks shooting when done. Nothing while the title state is shown.
+  void createMap(int index, engine::Node* rings);
   /// A new line node for `line`, the `index`-th line of its map. Autoreleased.
   engine::Node* createLineNode(GameMapLine* line, int index);
   /// Draws one ring segment: the band from `radius` - shellWidth to `radius`
@@ -88,6 +99,9 @@ public:
   /// of outer arc, as filled triangles in `color`.
   void getArcPoly(unsigned step, float radius, float arc, float startAngle, engine::DrawNode* drawNode,
                   engine::Color4F color);
+  /// Sends every line of `linesNode` not yet leaving (tag 300) down off the
+  /// screen, the i-th child in 0.3 + i x 0.1 s, and tags it 300.
+  void letLinesFall();
   /// Rebuilds ring node `ring` (whose tag holds its ring index) at its radius
   /// after an expansion scale, keeping its broken segments broken.
   void recalcShell(engine::Node* ring);
@@ -187,6 +201,19 @@ private:
   void createParticlePool();      // particleBatch with its 100 shards (HelloWorldParticles.cpp)
 
   // Creation, stage and input (HelloWorld.cpp).
+  void switchToPlay(engine::Vec2 center);
+
+  // Map construction (HelloWorldMap.cpp).
+  void placeLauncher(const GameMap& map);
+  void addWaitingBalls(const GameMap& map);
+  void showMarkers(int ringCount);
+  /// A ring node (tag 0) of `ring`'s segments at `radius`; only the indices
+  /// that `survivors` still has a child tagged with, when it is given.
+  engine::Node* createRingNode(const GameMapRing& ring, float radius, const engine::Node* survivors);
+  void addArcSegment(engine::Node* ringNode, int index, int code, float radius, float arc, float startAngle);
+  /// `ringNode` turns forever by `speed` x 360 degrees every shellSpeed seconds.
+  static void startRingTurning(engine::Node* ringNode, float speed);
+  void unlockInputAfter(float seconds);
   void createPentagons();
   void addInputListeners();
   bool touchBegan(const engine::Touch& touch);
@@ -277,6 +304,32 @@ private:
   void flashRed();                                     // the death flash
   void expandRing(engine::Node* ring, int ringIndex);  // one ring's part of an expansion step
 
+  // --- stage flow, start button, HUD (HelloWorldStageFlow.cpp, HelloWorldHud.cpp) ---
+private:
+  /// The whole part of `size` x `uiScale`: the point size of an interface font.
+  [[nodiscard]] float interfaceFontSize(int size) const;
+  /// The "STAGE CLEARED" band (tag 3123 in `overlayNode`).
+  [[nodiscard]] engine::Node* stageClearedBand() const;
+  /// After 0.2 s the band scales in 0.5 s (eased back-in) to (1, `scaleY`):
+  /// 1 opens it, 0 closes it to a flat line.
+  void moveStageClearedBand(float scaleY);
+  /// Enables `titleStartItem`; it and the centre target grow to full size in 0.5 s.
+  void showStartButton();
+  /// Disables `titleStartItem`; it shrinks to 0 and the centre target to its
+  /// play size 0.421875 in 0.5 s.
+  void hideStartButton();
+  /// A HUD button: "buttonHUD.png" as both images in the `button` colour,
+  /// with `iconFrame` at its centre (z 1); `pressed` runs on activation.
+  [[nodiscard]] engine::MenuItem* createHudButton(const char* iconFrame, void (HelloWorld::*pressed)());
+  /// A word of a tutorial band in its own colour.
+  struct TutWord {
+    const char* text;
+    engine::Color3B color;
+  };
+  /// One tutorial band: a `button`-coloured layer W wide and its first word's
+  /// height + 4 high, its words in one centred row.
+  [[nodiscard]] engine::LayerColor* createTutBand(std::initializer_list<TutWord> words) const;
+public:
 };
 
 /// The game layer created last; cleared when it is destroyed. Not owned.

@@ -25,7 +25,8 @@ void GameSceneFixture::SetUp() {
   director().reset();
   director().setFrameSize({1080.0f, 1920.0f});
   director().setDesignResolutionSize(960.0f, 1706.0f);
-  engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR, YULOX_TEST_DATA_DIR "/game"});
+  // The fixture folder holds only its maps.xml and comes first.
+  engine::FileUtils::instance().setSearchPaths({YULOX_TEST_DATA_DIR "/game", YULOX_ASSETS_DIR});
   engine::KeyValueStore::instance().openInMemory();
   for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {
     ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
@@ -37,8 +38,7 @@ void GameSceneFixture::SetUp() {
   host = scripted.get();
   engine::HostBridge::install(std::move(scripted));
   engine::Random::seed(7);
-  // The fixture folder comes after the assets, so name the file there.
-  MapReader* reader = MapReader::create(YULOX_TEST_DATA_DIR "/game/maps.xml");
+  MapReader* reader = MapReader::create("maps.xml");
   ASSERT_NE(reader, nullptr);
   MapReader::resetInstance(reader);
   (void)engine::AudioEngine::takePlayLog();

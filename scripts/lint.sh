@@ -10,5 +10,15 @@ if [[ ${#files[@]} -eq 0 ]]; then
   exit 0
 fi
 tidy=$(command -v clang-tidy || command -v clang-tidy-14)
-printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet 2>/dev/null
+# The build's flags are GCC's: clang-tidy is told not to mind the ones it lacks.
+set +e
+printf '%s\n' "${files[@]}" |
+  xargs -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option 2>&1 |
+  grep -v -E '^[0-9]+ (warning|error)s? (and [0-9]+ errors? )?generated'
+codes=("${PIPESTATUS[@]}")
+set -e
+if [[ ${codes[1]} -ne 0 ]]; then
+  echo "lint: findings that fail the build (see above)" >&2
+  exit 1
+fi
 echo "lint: ${#files[@]} files checked"

@@ -19,7 +19,6 @@
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "game/SoundEffects.h"
-#include "level/MapReader.h"
 
 namespace {
 
@@ -99,12 +98,6 @@ engine::Sprite* addShard(engine::Node* holder, const char* frame, engine::Vec2 p
 /// The life of a ball or burst shard, 0.475 to 1.465 seconds; one draw.
 float shardLifetime() {
   return static_cast<float>(randomBelow(100)) / 100.0f + 0.475f;
-}
-
-/// The `ball` colour of the current map's scheme.
-engine::Color3B ballColor() {
-  const MapReader* reader = MapReader::getInstance();
-  return reader->getShemeForLevel(reader->selectedSubmap + 1).ball;
 }
 
 /// Turns forever by a full turn every `turnTime` seconds, clockwise when
@@ -210,7 +203,7 @@ void HelloWorld::spawnParticlesAt(engine::Vec2 position, engine::Vec2 direction,
 
 void HelloWorld::killBallAt(Ball* ball) {
   const engine::Vec2 worldPosition = ball->convertToWorldSpace(ball->getAnchorPointInPoints());
-  const engine::Color3B color = ballColor();
+  const engine::Color3B color = currentScheme().ball;
   for (int i = 0; i < kBallShardCount; ++i) {
     const char* frame = kShardFrames[static_cast<std::size_t>(randomBelow(kBallShardFrames))];
     const float m = static_cast<float>(randomBelow(4500)) / 10.0f;  // points
@@ -233,7 +226,7 @@ void HelloWorld::killBallAt(Ball* ball) {
 void HelloWorld::stageClearBurst(engine::Node* node) {
   playSoundEffect("glassbreak2.mp3");
   const engine::Vec2 q = centerSprite->convertToWorldSpace(centerSprite->getAnchorPointInPoints());
-  const engine::Color3B color = ballColor();
+  const engine::Color3B color = currentScheme().ball;
   for (int i = 0; i < kBurstShardCount; ++i) {
     const char* frame = kShardFrames[static_cast<std::size_t>(randomBelow(kBurstShardFrames))];
     const float t = shardLifetime();

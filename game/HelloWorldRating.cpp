@@ -2,6 +2,7 @@
 // the game scene asks the player to rate the game, until the player does.
 
 #include <string>
+#include <utility>
 
 #include "engine/action/Actions.h"
 #include "engine/platform/KeyValueStore.h"

@@ -1,17 +1,215 @@
 // Stage cleared, game over and continue: the "STAGE CLEARED" band, the
 // game-over box and its buttons, and the start of the next map.
+#include <algorithm>
+#include <cassert>
+
+#include "engine/action/Actions.h"
+#include "engine/runtime/Director.h"
+#include "game/Ball.h"
 #include "game/HelloWorld.h"
+#include "game/HostCalls.h"
+#include "game/SoundEffects.h"
+#include "level/ColorScheme.h"
+#include "level/MapReader.h"
 
-void HelloWorld::createStageClearedBand() {}
+using engine::Color4B;
+using engine::Vec2;
 
-void HelloWorld::createGameOverBox() {}
+namespace {
 
-void HelloWorld::stageCleared() {}
+constexpr int kFontSize = 72;                  // before uiScale
+constexpr float kBandRise = 217.6f;            // band's middle above the field centre, before uiScale
+constexpr float kBandDelay = 0.2f;             // seconds before the band opens or closes
+constexpr float kBandTime = 0.5f;              // seconds the band takes to open or close
+constexpr float kBoxSlideTime = 0.7f;          // seconds the game-over box takes to slide
+constexpr float kStartButtonTime = 0.5f;       // seconds the start button takes to grow or shrink
+constexpr float kPlayTargetScale = 0.421875f;  // the centre target's scale during play
 
-void HelloWorld::menuButtonPlayPressed() {}
+const char* const kSuccessSound = "success1.mp3";
 
-void HelloWorld::setGameOver(bool /*show*/) {}
+engine::Size visibleSize() {
+  return engine::Director::getInstance().getVisibleSize();
+}
 
-void HelloWorld::gameOverButton1Pressed() {}
+/// A colour layer of `size` in `color`, as a button image of the game-over box,
+/// with `label` at its centre.
+engine::LayerColor* createBoxButton(engine::Color3B color, engine::Size size, engine::Label* label) {
+  engine::LayerColor* button = engine::LayerColor::create(Color4B(color, 255), size.width, size.height);
+  label->setPosition(size.width * 0.5f, size.height * 0.5f);
+  button->addChild(label);
+  return button;
+}
 
-void HelloWorld::gameOverButton2Pressed() {}
+}  // namespace
+
+// --- building --------------------------------------------------------------------
+
+void HelloWorld::createStageClearedBand() {
+  const engine::Size visible = visibleSize();
+  const ColorScheme scheme = currentScheme();
+  engine::Label* label = engine::Label::createWithTTF("STAGE CLEARED", kFont, interfaceFontSize(kFontSize));
+  const float height = 1.5f * label->getContentSize().height;
+  engine::LayerColor* band = engine::LayerColor::create(Color4B(scheme.button, 255), visible.width, height);
+  band->setIgnoreAnchorPointForPosition(false);
+  band->setAnchorPoint({0.0f, 0.5f});
+  band->setPosition(0.0f, fieldCenter().y + kBandRise * uiScale);
+  band->setScaleY(0.0f);
+  label->setPosition(visible.width * 0.5f, height * 0.5f);
+  band->addChild(label);
+  overlayNode->addChild(band, 0, kStageClearedBandTag);
+}
+
+void HelloWorld::createGameOverBox() {
+  const engine::Size visible = visibleSize();
+  const ColorScheme scheme = currentScheme();
+  const float fontSize = interfaceFontSize(kFontSize);
+  engine::Label* title = engine::Label::createWithTTF("GAME OVER", kFont, fontSize);
+  // The buttons are sized for this two-line text; the button shows "Continue".
+  continueLabel = engine::Label::createWithTTF("    Continue\n(short video)", kFont, fontSize);
+  engine::Label* restartLabel = engine::Label::createWithTTF("Restart", kFont, fontSize);
+
+  const engine::Size continueSize = continueLabel->getContentSize();
+  const engine::Size restartSize = restartLabel->getContentSize();
+  const engine::Size buttonSize{1.3f * std::max(continueSize.width, restartSize.width),
+                                1.3f * std::max(continueSize.height, restartSize.height)};
+  engine::LayerColor* continueButton = createBoxButton(scheme.shellType2, buttonSize, continueLabel);
+  engine::LayerColor* restartButton = createBoxButton(scheme.shellType2, buttonSize, restartLabel);
+
+  const float titleHeight = title->getContentSize().height;
+  const float boxHeight = 1.5f * titleHeight + 1.3f * buttonSize.height;
+  gameOverBox = engine::LayerColor::create(Color4B(scheme.button, 255), visible.width, boxHeight);
+  title->setPosition(visible.width * 0.5f, 1.3f * buttonSize.height + 0.75f * titleHeight);
+  gameOverBox->addChild(title, 0, kGameOverLabelTag);
+
+  // Each layer is both images of its item: no pressed look.
+  engine::MenuItem* continueItem = engine::MenuItem::create(
+      continueButton, continueButton, [this](engine::MenuItem*) { gameOverButton1Pressed(); });
+  continueItem->setPosition(visible.width * 0.25f, 0.0f);
+  engine::MenuItem* restartItem = engine::MenuItem::create(
+      restartButton, restartButton, [this](engine::MenuItem*) { gameOverButton2Pressed(); });
+  restartItem->setPosition(visible.width * 0.75f, 0.0f);
+  gameOverMenu = engine::Menu::createWithItems({continueItem, restartItem});
+  gameOverMenu->setAnchorPoint({0.0f, 0.0f});
+  gameOverMenu->setPosition(0.0f, 0.65f * buttonSize.height);
+  gameOverBox->addChild(gameOverMenu);
+
+  gameOverBox->setPosition(0.0f, visible.height * 0.5f - boxHeight * 0.5f);
+  gameOverBox->setVisible(false);
+  gameOverMenu->setEnabled(false);
+  gameOverShown = false;
+  addChild(gameOverBox, 999999);
+  continueLabel->setString("Continue");
+}
+
+engine::Node* HelloWorld::stageClearedBand() const {
+  return overlayNode->getChildByTag(kStageClearedBandTag);
+}
+
+// --- stage cleared and the next map ------------------------------------------------
+
+void HelloWorld::stageCleared() {
+  MapReader* reader = MapReader::getInstance();
+  assert(reader != nullptr);
+  if (GameMap* map = reader->mapAt(mapIndex)) map->done();
+  levelEndRatingBox(true);
+  expandCounterLabel->setVisible(false);
+  playSoundEffect(kSuccessSound);
+  mapIndex = reader->nextMapIDInWorld();
+  if (mapIndex == -1) {  // the end of the mode list, or a section still locked
+    topMenuLeftPressed();
+    return;
+  }
+  reader->currentMapIndex = mapIndex;
+  showStartButton();
+  updateAllColors();
+  moveStageClearedBand(1.0f);
+  letLinesFall();
+  mapNode->removeAllChildren();
+  // inputLocked stays set: the scene waits for the start button.
+}
+
+void HelloWorld::menuButtonPlayPressed() {
+  playSoundEffect(kClickSound);
+  inputLocked = true;
+  moveStageClearedBand(0.0f);
+  const MapReader* reader = MapReader::getInstance();
+  assert(reader != nullptr);
+  HostCalls::sendStartMap(reader->selectedSubmap, reader->selectedCategory);
+  hideStartButton();
+  loadMap(mapIndex, true);
+}
+
+void HelloWorld::showStartButton() {
+  titleStartItem->setEnabled(true);
+  titleStartItem->stopAllActions();
+  centerSprite->stopAllActions();
+  centerSprite->runAction(engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
+  titleStartItem->runAction(engine::EaseBackIn::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
+}
+
+void HelloWorld::hideStartButton() {
+  titleStartItem->setEnabled(false);
+  titleStartItem->stopAllActions();
+  centerSprite->stopAllActions();
+  centerSprite->runAction(
+      engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, kPlayTargetScale)));
+  titleStartItem->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kStartButtonTime, 0.0f)));
+}
+
+void HelloWorld::moveStageClearedBand(float scaleY) {
+  stageClearedBand()->runAction(engine::Sequence::create(
+      {engine::DelayTime::create(kBandDelay),
+       engine::EaseBackIn::create(engine::ScaleTo::create(kBandTime, 1.0f, scaleY))}));
+}
+
+// --- game over, continue, restart ----------------------------------------------------
+
+void HelloWorld::setGameOver(bool show) {
+  if (gameOverShown == show) return;
+  const float height = visibleSize().height;
+  // A slide still running from the other direction must not end this one
+  // (its final hide would take the box away while it is up).
+  gameOverBox->stopAllActions();
+  if (show) {
+    gameOverBox->setPosition(0.0f, 1.5f * height);
+    gameOverBox->runAction(
+        engine::EaseExponentialOut::create(engine::MoveTo::create(kBoxSlideTime, Vec2{0.0f, 0.5f * height})));
+    gameOverBox->setVisible(true);
+    inputLocked = true;
+  } else {
+    gameOverBox->setPosition(0.0f, 0.5f * height);
+    gameOverBox->runAction(engine::Sequence::create(
+        {engine::EaseExponentialIn::create(engine::MoveTo::create(kBoxSlideTime, Vec2{0.0f, -0.5f * height})),
+         engine::Hide::create()}));
+  }
+  gameOverShown = show;
+  gameOverMenu->setEnabled(show);
+}
+
+void HelloWorld::gameOverButton1Pressed() {
+  playSoundEffect(kClickSound);
+  continuePending = true;
+  inputLocked = false;
+  ballInFlight = false;
+  skipTutOnce = true;
+  setGameOver(false);
+  continueUsed = true;
+  if (!isGoRound) return;
+  const MapReader* reader = MapReader::getInstance();
+  assert(reader != nullptr);
+  if (const GameMap* map = reader->mapAt(mapIndex)) placeLauncher(*map);  // the launcher starts turning anew
+  if (isColor) return;                                                    // colour balls do not come back
+  ballQueueNode->removeAllChildren();
+  if (Ball* ball = Ball::createBall()) {
+    ball->setColor(currentScheme().ball);
+    ballQueueNode->addChild(ball);
+  }
+}
+
+void HelloWorld::gameOverButton2Pressed() {
+  playSoundEffect(kClickSound);
+  setGameOver(false);
+  const int old = mapIndex;
+  mapIndex = -1;
+  loadMap(old, false);
+}

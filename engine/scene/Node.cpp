@@ -127,10 +127,6 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 // --- geometry ----------------------------------------------------------------
 
-void Node::setPosition(Vec2 position) {
-  position_ = position;
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
   anchorPoint_ = anchor;
   onContentChanged();
@@ -164,10 +160,6 @@ void Node::setScaleX(float scaleX) {
 
 void Node::setScaleY(float scaleY) {
   scaleY_ = scaleY;
-}
-
-void Node::setRotation(float degrees) {
-  rotation_ = degrees;
 }
 
 // --- transforms --------------------------------------------------------------

@@ -73,7 +73,7 @@ class Node : public Ref {
   [[nodiscard]] const std::string& getName() const { return name_; }
 
   // --- geometry --------------------------------------------------------------
-  void setPosition(Vec2 position);
+  void setPosition(Vec2 position) { position_ = position; }
   void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
   void setPositionX(float x) { setPosition(Vec2{x, position_.y}); }
   void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
@@ -101,7 +101,7 @@ class Node : public Ref {
   [[nodiscard]] float getScaleY() const { return scaleY_; }
 
   /// Degrees, positive clockwise; never normalised (ten turns read 3600).
-  void setRotation(float degrees);
+  void setRotation(float degrees) { rotation_ = degrees; }
   [[nodiscard]] float getRotation() const { return rotation_; }
 
   void setVisible(bool visible) { visible_ = visible; }

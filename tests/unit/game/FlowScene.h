@@ -26,6 +26,13 @@ protected:
     MapReader::resetInstance(reader);
   }
 
+  /// Everything anew, for the next case of a table.
+  void fresh() {
+    TearDown();
+    hostCalls.clear();
+    SetUp();
+  }
+
   /// Starts the scene on `position` of `category` and waits for the build.
   void play(int position, int category = GameMode::classic) {
     start(position, category);

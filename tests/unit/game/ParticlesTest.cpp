@@ -15,6 +15,7 @@
 
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
@@ -310,6 +311,7 @@ TEST_F(ParticlesTest, TheStageClearBurstThrowsThirtyShardsShakesAndClearsTheStag
   struct Case {
     bool sound;
   };
+  int cleared = 0;
   for (const Case c : {Case{true}, Case{false}}) {
     SCOPED_TRACE(c.sound);
     MapReader::getInstance()->soundOn = c.sound;
@@ -323,6 +325,8 @@ TEST_F(ParticlesTest, TheStageClearBurstThrowsThirtyShardsShakesAndClearsTheStag
     game->stageClearBurst(sprite);
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_TRUE(game->isScheduled("Shake"));
+    // The stage is cleared: the map counts towards the rating request.
+    EXPECT_EQ(engine::KeyValueStore::instance().getIntegerForKey("zup.yulox.rate.c"), ++cleared);
     const std::string sounds = engine::AudioEngine::takePlayLog();
     EXPECT_EQ(sounds.rfind("glassbreak2.mp3\n", 0) == 0, c.sound) << sounds;
     const std::vector<engine::Sprite*> shards = keepShards();

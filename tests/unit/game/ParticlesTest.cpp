@@ -21,6 +21,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/Ball.h"
+#include "game/ShellSegment.h"
 #include "level/MapReader.h"
 #include "tests/unit/game/GameSceneFixture.h"
 
@@ -205,6 +206,27 @@ TEST_F(ParticlesTest, WithEveryPoolSpriteInFlightAFurtherShardIsDropped) {
   step(0.95f);
   EXPECT_EQ(shownPoolSprites(), 0u);
   EXPECT_EQ(game->getNextAviableParticle(), pool().front());
+}
+
+TEST_F(ParticlesTest, ASegmentBreakingWhileThePoolIsUsedUpShowsNoSegmentShards) {
+  step(1.0f);  // the map is built
+  engine::Node* ring = game->mapNode->getChildren().back();
+  auto* segment = static_cast<ShellSegment*>(ring->getChildren().front());
+  ASSERT_EQ(segment->shellType, 0);
+  for (int i = 0; i < 100; ++i) game->spawnParticlesAt({480.0f, 900.0f}, {0.0f, 1.0f}, {255, 0, 0});
+  Ball* ball = Ball::createBall();
+  ASSERT_NE(ball, nullptr);
+  game->ballsNode->addChild(ball);
+  const std::size_t segments = ring->getChildrenCount();
+  const std::size_t shards = game->shardsNode->getChildrenCount();
+
+  game->colided(segment, ball, ring, static_cast<int>(game->mapNode->getChildrenCount()) - 1);
+  EXPECT_EQ(ring->getChildrenCount(), segments - 1);            // the segment broke
+  EXPECT_EQ(game->shardsNode->getChildrenCount(), shards + 9);  // the ball burst as ever
+  EXPECT_EQ(shownPoolSprites(), 100u);
+  for (const engine::Sprite* s : pool()) EXPECT_EQ(s->getColor(), (engine::Color3B{255, 0, 0}));
+  step(1.0f);
+  EXPECT_EQ(shownPoolSprites(), 0u);
 }
 
 TEST_F(ParticlesTest, ADeadBallLeavesNineFallingShardsThatFadeAway) {

@@ -274,17 +274,25 @@ public:
 
   // --- ball feed, collision and hits, centre hit and expansion (HelloWorldBalls.cpp,
   //     HelloWorldCollision.cpp, HelloWorldModes.cpp) ---
-  /// Action tags of a ring node's endless turn: in the sense it was built with,
-  /// and reversed by a hit on a revert map. The sense of a ring is the tag of
-  /// the turn it runs, so the node's own tag stays free for the ring index that
-  /// an expansion scale hands to `recalcShell`; a rebuilt ring turns in its
-  /// built sense again.
+  /// Action tags of a ring node's endless turn: in the sense it was built with
+  /// (the turn that createMap and recalcShell start, `startRingTurning`), and
+  /// reversed by a hit on a revert map. The sense of a ring is the tag of the
+  /// turn it runs, so the node's own tag stays free for the ring index that an
+  /// expansion scale hands to `recalcShell`, also when a revert hit comes
+  /// during the scale; a rebuilt ring turns in its built sense again.
   static constexpr int kRingTurnTag = 4101;
   static constexpr int kRingReversedTurnTag = 4102;
 
 private:
+  /// The position of `node` in world (screen) space: its parent's transform applied.
+  [[nodiscard]] static engine::Vec2 worldPositionOf(const engine::Node* node);
   void closeUpBallColumn(float ballHeight);  // the colour column moves up one place
   void lowerTutorial();                      // the tutorial holder slides below the screen
+  /// One frame's step of `t` seconds at cy / ballSpeed points a second, true
+  /// when it reached or passed the centre: straight at it (go-round) or
+  /// straight up, an overshoot mirrored below the centre's height.
+  bool flyAtCentre(Ball* ball, float t) const;
+  bool riseToCentre(Ball* ball, float t) const;
   /// Puts the go-round `ball` back on the launcher and lets it fly in; after a
   /// segment hit the next shot is allowed at 70 % of the way, after a centre
   /// hit (`fromCentre`) when it arrives.

@@ -27,16 +27,16 @@ constexpr float kReturnReleaseShare = 0.7f;
 /// A ball coming back from the centre takes this long (seconds).
 constexpr float kCentreReturnTime = 0.2f;
 
-engine::Vec2 worldPositionOf(const engine::Node* node) {
-  const engine::Node* parent = node->getParent();
-  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 int signOf(float value) {
   return (value > 0.0f) - (value < 0.0f);
 }
 
 }  // namespace
+
+engine::Vec2 HelloWorld::worldPositionOf(const engine::Node* node) {
+  const engine::Node* parent = node->getParent();
+  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
 
 Ball* HelloWorld::getNextBall() {
   if (!isColor && !isGoRound) {
@@ -73,8 +73,7 @@ void HelloWorld::shotBall() {
   Ball* ball = getNextBall();
   if (ball == nullptr) return;
   if (!isColor) {
-    const MapReader* reader = MapReader::getInstance();
-    ball->setColor(reader->getShemeForLevel(reader->selectedSubmap + 1).ball);
+    ball->setColor(currentScheme().ball);
     if (isGoRound) {
       ballInFlight = true;
     } else {
@@ -99,28 +98,31 @@ bool HelloWorld::moveBall(engine::Node* node, float dt) {
   // until this step is over.
   const engine::RefPtr<Ball> keep(ball);
   const float t = dt > 0.0f ? dt : kFallbackFrame;
-  const engine::Vec2 centre = centerSprite->getPosition();
-  const float speed = centre.y / MapReader::getInstance()->ballSpeed;  // points a second
-  bool reachedCentre = false;
-  if (isGoRound) {
-    const float width = engine::Director::getInstance().getVisibleSize().width;
-    const float launcherRadius = kLauncherRadiusFactor * width;
-    const float stepLength = (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
-    const engine::Vec2 before = (centre - ball->getPosition()).normalized();
-    ball->setPosition(ball->getPosition() + before * stepLength);
-    const engine::Vec2 after = (centre - ball->getPosition()).normalized();
-    reachedCentre = signOf(before.x) != signOf(after.x) || signOf(before.y) != signOf(after.y);
-  } else {
-    float y = ball->getPositionY() + t * speed;
-    reachedCentre = y >= centre.y;
-    // A ball that overshoots the centre's height is mirrored below it.
-    if (reachedCentre) y = centre.y - (y - centre.y);
-    ball->setPositionY(y);
-  }
+  const bool reachedCentre = isGoRound ? flyAtCentre(ball, t) : riseToCentre(ball, t);
   if (checkCollisionR(ball)) return true;
   if (!reachedCentre) return false;
   ballHitCenter(ball);
   return true;
+}
+
+bool HelloWorld::flyAtCentre(Ball* ball, float t) const {
+  const engine::Vec2 centre = centerSprite->getPosition();
+  const float launcherRadius = kLauncherRadiusFactor * engine::Director::getInstance().getVisibleSize().width;
+  // cy x t / ballSpeed, in the launcher's terms.
+  const float length = (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
+  const engine::Vec2 before = (centre - ball->getPosition()).normalized();
+  ball->setPosition(ball->getPosition() + before * length);
+  const engine::Vec2 after = (centre - ball->getPosition()).normalized();
+  return signOf(before.x) != signOf(after.x) || signOf(before.y) != signOf(after.y);
+}
+
+bool HelloWorld::riseToCentre(Ball* ball, float t) const {
+  const float cy = centerSprite->getPositionY();
+  float y = ball->getPositionY() + t * cy / MapReader::getInstance()->ballSpeed;
+  const bool reached = y >= cy;
+  if (reached) y = cy - (y - cy);  // the overshoot is mirrored below the centre
+  ball->setPositionY(y);
+  return reached;
 }
 
 void HelloWorld::returnBallToLauncher(Ball* ball, bool fromCentre) {

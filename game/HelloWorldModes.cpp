@@ -28,11 +28,6 @@ constexpr float kShowRingTime = 0.5f;
 constexpr float kPushRingTime = 0.6f;
 constexpr float kExpansionLockTime = 0.4f;
 
-engine::Vec2 worldPositionOf(const engine::Node* node) {
-  const engine::Node* parent = node->getParent();
-  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
 }  // namespace
 
 void HelloWorld::ballHitCenter(engine::Node* node) {

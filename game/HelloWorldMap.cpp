@@ -265,9 +265,12 @@ void HelloWorld::addArcSegment(engine::Node* ringNode, int index, int code, floa
   ringNode->addChild(segment, 0);
 }
 
+// Tagged, so that a revert hit finds the turn it reverses.
 void HelloWorld::startRingTurning(engine::Node* ringNode, float speed) {
-  ringNode->runAction(engine::RepeatForever::create(
-      engine::RotateBy::create(MapReader::getInstance()->shellSpeed, speed * 360.0f)));
+  engine::Action* turn = engine::RepeatForever::create(
+      engine::RotateBy::create(MapReader::getInstance()->shellSpeed, speed * 360.0f));
+  turn->setTag(kRingTurnTag);
+  ringNode->runAction(turn);
 }
 
 // The band from radius - shellWidth to radius, in pieces of at most `step`
@@ -339,22 +342,18 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
 
 // --- rebuilding an expanded ring -----------------------------------------------------------------
 
-// The ring's index is its place among mapNode's children, where the collision
-// test and the expansion step find it too; the tag that the expansion step
-// gives it may have been turned into a sense of rotation by a revert hit.
+// The expansion step leaves the ring's index in its tag (a revert hit keeps
+// its sense in the turn's action tag instead). A ring whose map is being torn
+// down is not rebuilt: the next map is already selected.
 void HelloWorld::recalcShell(engine::Node* ring) {
-  const std::vector<engine::Node*>& children = mapNode->getChildren();
-  const auto found = std::find(children.begin(), children.end(), ring);
   const GameMap* map = MapReader::getInstance()->mapAt(mapIndex);
-  if (found == children.end() || map == nullptr) {
-    return;
-  }
-  const auto ringIndex = static_cast<int>(found - children.begin());
-  if (static_cast<std::size_t>(ringIndex) >= map->rings.size()) {
+  const int ringIndex = ring->getTag();
+  if (!mapReady || map == nullptr || ring->getParent() != mapNode || ringIndex < 0 ||
+      static_cast<std::size_t>(ringIndex) >= map->rings.size()) {
     return;
   }
   const MapReader* reader = MapReader::getInstance();
-  const int ringCount = static_cast<int>(children.size());
+  const auto ringCount = static_cast<int>(mapNode->getChildrenCount());
   const auto radius = static_cast<float>(reader->startRadius) +
                       static_cast<float>(reader->getShellDistance() * (expandedRings + ringIndex - ringCount + 1));
   const GameMapRing& data = *map->rings[static_cast<std::size_t>(ringIndex)];

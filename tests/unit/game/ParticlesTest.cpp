@@ -74,12 +74,11 @@ protected:
     return static_cast<std::size_t>(std::count_if(sprites.begin(), sprites.end(),
                                                   [](const engine::Sprite* s) { return s->isVisible(); }));
   }
-  /// The shards in `shardsNode`, each retained until the test ends so that the
-  /// test can see them after they removed themselves.
+  /// The shards in `shardsNode`, each held (`kept`) until the test ends so
+  /// that the test can see them after they removed themselves.
   std::vector<engine::Sprite*> keepShards() {
     std::vector<engine::Sprite*> shards;
     for (engine::Node* child : game->shardsNode->getChildren()) {
-      child->retain();
       kept.emplace_back(child);
       shards.push_back(static_cast<engine::Sprite*>(child));
     }
@@ -103,7 +102,6 @@ protected:
     life->setTag(HelloWorld::kBurstFadeActionTag);
     shard->runAction(life);
     game->shardsNode->addChild(shard);
-    shard->retain();
     kept.emplace_back(shard);
     return shard;
   }
@@ -111,7 +109,6 @@ protected:
   engine::Node* winningSprite() {
     engine::Node* sprite = engine::Sprite::createWithSpriteFrameName("ballMiddle.png");
     game->addChild(sprite, 3);
-    sprite->retain();
     kept.emplace_back(sprite);
     return sprite;
   }
@@ -234,7 +231,6 @@ TEST_F(ParticlesTest, ADeadBallLeavesNineFallingShardsThatFadeAway) {
   ASSERT_NE(ball, nullptr);
   ball->setPosition(400.0f, 900.0f);
   game->ballsNode->addChild(ball);
-  ball->retain();
   kept.emplace_back(ball);
   const std::size_t before = game->shardsNode->getChildrenCount();
   const std::vector<int> d = drawsOf(21, 9 * 7);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/GameSceneFields.h"
 #include "app/HelperScene.h"
 #include "app/TitleSceneFields.h"
 #include "engine/action/Actions.h"
@@ -26,6 +27,7 @@ AppDelegate::AppDelegate() {
   startFailed = false;
   HelperScene::registerSceneFields();
   registerTitleSceneFields();
+  registerGameSceneFields();
 }
 
 AppDelegate::~AppDelegate() {

@@ -17,12 +17,6 @@ constexpr float kClosePollInterval = 0.5f;
 /// The background pentagons.
 constexpr int kPentagonCount = 22;
 constexpr std::uint8_t kPentagonOpacity = 10;
-/// The centre target's scale during play (of its full title-state size).
-constexpr float kPlayTargetScale = 0.421875f;
-
-int scaledFontSize(float size, float uiScale) {
-  return static_cast<int>(size * uiScale);
-}
 
 }  // namespace
 
@@ -86,7 +80,7 @@ bool HelloWorld::init() {
   hudNode = engine::Node::create();
   hudNode->setPosition(0.0f, height);
   createHud();
-  mapTitleLabel = engine::Label::createWithTTF("", kFont, static_cast<float>(scaledFontSize(72.0f, uiScale)));
+  mapTitleLabel = engine::Label::createWithTTF("", kFont, interfaceFontSize(72));
   mapTitleLabel->setColor(scheme.shellType1);
   mapTitleLabel->setPosition(width * 0.5f, -90.0f);
   hudNode->addChild(mapTitleLabel, 2);
@@ -143,7 +137,7 @@ bool HelloWorld::init() {
   schedule([this](float dt) { updateCloseStatus(dt); }, kClosePollInterval, "updateCloseStatus");
   schedule([this](float dt) { ballListUpdater(dt); }, 0.0f, "ballListUpdater");
 
-  expandCounterLabel = engine::Label::createWithTTF("0", kFont, static_cast<float>(scaledFontSize(104.0f, uiScale)));
+  expandCounterLabel = engine::Label::createWithTTF("0", kFont, interfaceFontSize(104));
   const engine::Size targetSize = centerSprite->getContentSize();
   expandCounterLabel->setPosition(targetSize.width * 0.5f, targetSize.height * 0.5f);
   expandCounterLabel->setVisible(false);
@@ -165,23 +159,13 @@ bool HelloWorld::init() {
 void HelloWorld::switchToPlay(engine::Vec2 center) {
   mapIndex = -1;
   inputLocked = true;
-  if (backButton != nullptr) {
-    backButton->setEnabled(true);
-  }
+  backButton->setEnabled(true);
   titleShown = false;
   mapReady = true;
-  if (titleStartItem != nullptr) {
-    titleStartItem->setEnabled(false);
-    titleStartItem->stopAllActions();
-    titleStartItem->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 0.0f)));
-  }
-  centerSprite->stopAllActions();
-  centerSprite->runAction(engine::EaseBackInOut::create(engine::ScaleTo::create(0.5f, kPlayTargetScale)));
+  hideStartButton();
   centerSprite->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.4f, center)));
-  if (backButton != nullptr) {
-    backButton->runAction(
-        engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2{100.0f, -90.0f} * uiScale)));
-  }
+  backButton->runAction(
+      engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2{100.0f, -90.0f} * uiScale)));
 }
 
 // Faint black pentagons that drift behind everything; never recoloured. A
@@ -249,7 +233,7 @@ bool HelloWorld::touchBegan(const engine::Touch& touch) {
   if (touchDown) {
     return false;
   }
-  if (titleShown && titleStartItem != nullptr && titleStartItem->isEnabled() && y < height * 0.5f) {
+  if (titleShown && titleStartItem->isEnabled() && y < height * 0.5f) {
     return false;
   }
   if (y >= height * 0.75f) {

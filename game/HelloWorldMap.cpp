@@ -343,12 +343,11 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
 // --- rebuilding an expanded ring -----------------------------------------------------------------
 
 // The expansion step leaves the ring's index in its tag (a revert hit keeps
-// its sense in the turn's action tag instead). A ring whose map is being torn
-// down is not rebuilt: the next map is already selected.
+// its sense in the turn's action tag instead).
 void HelloWorld::recalcShell(engine::Node* ring) {
   const GameMap* map = MapReader::getInstance()->mapAt(mapIndex);
   const int ringIndex = ring->getTag();
-  if (!mapReady || map == nullptr || ring->getParent() != mapNode || ringIndex < 0 ||
+  if (map == nullptr || ring->getParent() != mapNode || ringIndex < 0 ||
       static_cast<std::size_t>(ringIndex) >= map->rings.size()) {
     return;
   }

@@ -427,18 +427,6 @@ TEST_F(MapBuildTest, ARebuiltColourRingKeepsTheAnglesOfItsBrokenSegments) {
   EXPECT_EQ(static_cast<const ShellSegment*>(rebuilt->getChildByTag(2))->shellType, 66);
 }
 
-TEST_F(MapBuildTest, ARingOfAMapBeingTornDownIsNotRebuilt) {
-  startOn(kExpansion);
-  engine::Node* old = ring(2);
-  old->setTag(2);
-  game->expandedRings = 1;
-  MapReader::getInstance()->selectSubmap(kPlain);
-  game->loadMap(kPlain, false);
-  game->recalcShell(old);
-  EXPECT_EQ(ring(2), old);
-  EXPECT_EQ(game->mapNode->getChildrenCount(), 3u);
-}
-
 // --- segments ---------------------------------------------------------------------------------------------------
 
 TEST_F(MapBuildTest, ARecolouredSegmentsChildrenTakeTheColourOfItsNewCode) {

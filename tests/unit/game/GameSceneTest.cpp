@@ -138,6 +138,26 @@ TEST_F(GameSceneTest, LeavingTheStageUnregistersBothListeners) {
   layer()->onEnter();  // back on stage for the tear-down
 }
 
+TEST_F(GameSceneTest, TheBackKeyLeadsToTheTitleUnlessAContinueWaitsForItsShot) {
+  struct Case {
+    engine::KeyCode key;
+    bool continuePending;
+    const char* sceneAfter;
+  };
+  for (const Case& c : {Case{engine::KeyCode::Back, false, "title"}, Case{engine::KeyCode::Back, true, "game"},
+                        Case{engine::KeyCode::Unknown, false, "game"}}) {
+    start(0);
+    step(kOpening);
+    layer()->continuePending = c.continuePending;
+    director().getEventDispatcher().dispatchKeyPressed(c.key);
+    director().getEventDispatcher().dispatchKeyReleased(c.key);
+    step(0.6f);  // the fade through black takes 0.5 s
+    EXPECT_EQ(director().getRunningScene()->getName(), c.sceneAfter) << c.continuePending;
+    TearDown();
+    SetUp();
+  }
+}
+
 // --- the frame step ------------------------------------------------------------------------
 
 TEST_F(GameSceneTest, EveryFlyingBallMovesOnceAFrameAlsoWhenOneBeforeItBreaksInThatFrame) {

@@ -311,6 +311,7 @@ private:
   void showBallInMiddle(const Ball& ball);             // the winning animation, ending in the burst
   void flashRed();                                     // the death flash
   void expandRing(engine::Node* ring, int ringIndex);  // one ring's part of an expansion step
+  void rebuildPushedRing(engine::Node* ring);          // recalcShell, unless the ring is leaving with its map
 
   // --- stage flow, start button, HUD (HelloWorldStageFlow.cpp, HelloWorldHud.cpp) ---
 private:

@@ -42,7 +42,9 @@ void HelloWorld::ballHitCenter(engine::Node* node) {
     playerDie();
     return;
   }
-  if (isExpansion && expandedRings != ringCount - 1) {
+  // Rings can only have left the field (a map switch tearing them down) when
+  // more steps were taken than rings are left: then every ring counts as out.
+  if (isExpansion && expandedRings < ringCount - 1) {
     nextExpandRing();
     if (ballInFlight) {
       returnBallToLauncher(ball, true);
@@ -110,7 +112,7 @@ void HelloWorld::flashRed() {
 void HelloWorld::nextExpandRing() {
   const int ringCount = static_cast<int>(mapNode->getChildrenCount());
   expandedRings += 1;
-  if (expandedRings == ringCount) {
+  if (expandedRings >= ringCount) {  // never index below ring 0
     expandCounterLabel->setVisible(false);
     return;
   }
@@ -120,8 +122,7 @@ void HelloWorld::nextExpandRing() {
   for (int i = ringCount - 1 - expandedRings; i < ringCount; ++i) {
     expandRing(rings[static_cast<std::size_t>(i)], i);
   }
-  runAction(engine::Sequence::create(
-      {engine::DelayTime::create(kExpansionLockTime), engine::CallFunc::create([this] { inputLocked = false; })}));
+  unlockInputAfter(kExpansionLockTime);
 }
 
 void HelloWorld::expandRing(engine::Node* ring, int ringIndex) {
@@ -134,5 +135,14 @@ void HelloWorld::expandRing(engine::Node* ring, int ringIndex) {
       ring->getScale() + static_cast<float>(reader->getShellDistance()) / static_cast<float>(reader->startRadius);
   ring->setTag(ringIndex);  // recalcShell reads the ring index from the tag
   ring->runAction(engine::Sequence::create({engine::EaseExponentialIn::create(engine::ScaleTo::create(kPushRingTime, grown)),
-                                            engine::CallFunc::create([this, ring] { recalcShell(ring); })}));
+                                            engine::CallFunc::create([this, ring] { rebuildPushedRing(ring); })}));
+}
+
+void HelloWorld::rebuildPushedRing(engine::Node* ring) {
+  // recalcShell refuses while a map switch tears the rings down; once the next
+  // map is built, a ring of the old one may still be leaving (the field holds
+  // more rings than the map has). Rebuilt, it would escape its removal and stay.
+  const GameMap* map = MapReader::getInstance()->mapAt(mapIndex);
+  if (map != nullptr && mapNode->getChildrenCount() > map->rings.size()) return;
+  recalcShell(ring);
 }

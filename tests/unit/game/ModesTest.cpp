@@ -145,6 +145,35 @@ TEST_F(ModesTest, AnExpansionMapOfFourRingsCountsDownFourThreeTwoOneAndTheFourth
   EXPECT_TRUE(burstWithin(1.1f));
 }
 
+TEST_F(ModesTest, ARingBeingPushedOutWhenTheMapIsRebuiltStaysOffTheNewMap) {
+  play(kExpand);
+  hitCentre();  // ring 3 grows for 0.6 s, then it would be rebuilt
+  step(0.1f);
+  layer()->continueUsed = true;
+  layer()->playerDie();  // the map is torn down and built again
+  step(1.5f);
+  EXPECT_EQ(ringCount(), 4u) << "only the new build's rings";
+  EXPECT_EQ(layer()->expandedRings, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(ring(i)->getScale(), 0.0f) << "ring " << i;
+}
+
+TEST_F(ModesTest, WhenRingsHaveLeftTheFieldAnExpansionCentreHitCountsThemAllAsOut) {
+  play(kExpand);
+  hitCentre();
+  hitCentre();  // two steps taken: rings 1 to 3 are out
+  step(0.7f);
+  (void)sounds();
+  // A map switch takes the rings away one after the other; two are left.
+  ring(0)->removeFromParent();
+  ring(0)->removeFromParent();
+  ASSERT_EQ(ringCount(), 2u);
+  layer()->nextExpandRing();  // more steps than rings: nothing to push
+  EXPECT_FALSE(layer()->expandCounterLabel->isVisible());
+  EXPECT_EQ(ringCount(), 2u);
+  hitCentre();
+  EXPECT_NE(middleBall(), nullptr) << "the map clears";
+}
+
 TEST_F(ModesTest, OnAnExpansionMapOnlyTheRingsThatAreOutAreTested) {
   play(kExpand);  // every ring at radius 45; only ring 3 out
   holdRings();

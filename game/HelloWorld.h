@@ -307,11 +307,11 @@ private:
   /// shrinks the marker to the next ring; true when it was removed.
   bool clearTerminationRing(engine::Node* ring, int ringIndex);
   void reverseRing(engine::Node* ring, int ringIndex);  // revert maps
-  [[nodiscard]] int centreColorNeeded() const;         // colour code the centre wants; -1 none
-  void showBallInMiddle(const Ball& ball);             // the winning animation, ending in the burst
-  void flashRed();                                     // the death flash
-  void expandRing(engine::Node* ring, int ringIndex);  // one ring's part of an expansion step
-  void rebuildPushedRing(engine::Node* ring);          // recalcShell, unless the ring is leaving with its map
+  [[nodiscard]] int centreColorNeeded() const;          // colour code the centre wants; -1 none
+  void showBallInMiddle(const Ball& ball);              // the winning animation, ending in the burst
+  void flashRed();                                      // the death flash
+  void expandRing(engine::Node* ring, int ringIndex);   // one ring's part of an expansion step
+  void rebuildPushedRing(engine::Node* ring);  // recalcShell, unless the ring is leaving with its map
 
   // --- stage flow, start button, HUD (HelloWorldStageFlow.cpp, HelloWorldHud.cpp) ---
 private:

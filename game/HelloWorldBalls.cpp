@@ -109,7 +109,8 @@ bool HelloWorld::flyAtCentre(Ball* ball, float t) const {
   const engine::Vec2 centre = centerSprite->getPosition();
   const float launcherRadius = kLauncherRadiusFactor * engine::Director::getInstance().getVisibleSize().width;
   // cy x t / ballSpeed, in the launcher's terms.
-  const float length = (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
+  const float length =
+      (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
   const engine::Vec2 before = (centre - ball->getPosition()).normalized();
   ball->setPosition(ball->getPosition() + before * length);
   const engine::Vec2 after = (centre - ball->getPosition()).normalized();

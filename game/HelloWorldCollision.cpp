@@ -55,9 +55,9 @@ bool inHitWindow(const ShellSegment& segment, float beta) {
 }
 
 int countDeadly(const engine::Node& ring) {
-  return static_cast<int>(std::count_if(ring.getChildren().begin(), ring.getChildren().end(), [](engine::Node* child) {
-    return static_cast<ShellSegment*>(child)->shellType == kDeadlyCode;
-  }));
+  return static_cast<int>(std::count_if(
+      ring.getChildren().begin(), ring.getChildren().end(),
+      [](engine::Node* child) { return static_cast<ShellSegment*>(child)->shellType == kDeadlyCode; }));
 }
 
 }  // namespace
@@ -167,7 +167,8 @@ void HelloWorld::colided(ShellSegment* segment, Ball* ball, engine::Node* ring, 
 
 void HelloWorld::shatterSegment(const ShellSegment& segment, const engine::Node& ring) {
   const double pieces = static_cast<double>(segment.radius) * 2.0 * std::numbers::pi *
-                        (static_cast<double>(segment.arcPitch) / (2.0 * std::numbers::pi)) / static_cast<double>(kShardSpacing);
+                        (static_cast<double>(segment.arcPitch) / (2.0 * std::numbers::pi)) /
+                        static_cast<double>(kShardSpacing);
   if (pieces <= 0.0) return;
   const engine::Vec2 origin = segment.convertToWorldSpace({0.0f, 0.0f});
   float rho = ring.getRotation();
@@ -214,9 +215,9 @@ void HelloWorld::reverseRing(engine::Node* ring, int ringIndex) {
   if (map == nullptr || ringIndex >= static_cast<int>(map->rings.size())) return;
   const bool reversed = ring->getActionByTag(kRingReversedTurnTag) != nullptr;
   ring->stopActionByTag(reversed ? kRingReversedTurnTag : kRingTurnTag);
-  const float degrees = (reversed ? 1.0f : -1.0f) * map->rings[static_cast<std::size_t>(ringIndex)]->speed * 360.0f;
-  engine::Action* turn =
-      engine::RepeatForever::create(engine::RotateBy::create(reader->shellSpeed, degrees));
+  const float degrees =
+      (reversed ? 1.0f : -1.0f) * map->rings[static_cast<std::size_t>(ringIndex)]->speed * 360.0f;
+  engine::Action* turn = engine::RepeatForever::create(engine::RotateBy::create(reader->shellSpeed, degrees));
   turn->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
   ring->runAction(turn);
 }

@@ -82,12 +82,14 @@ void HelloWorld::showBallInMiddle(const Ball& ball) {
   const float ownWidth = middle->getContentSize().width;
   if (ownWidth > 0.0f) {
     const float fullScale = centerSprite->getContentSize().width / ownWidth;
-    middle->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.5f), engine::EaseBounceIn::create(engine::ScaleTo::create(0.5f, fullScale))}));
+    middle->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f),
+                                  engine::EaseBounceIn::create(engine::ScaleTo::create(0.5f, fullScale))}));
   }
-  middle->runAction(engine::Sequence::create({engine::EaseExponentialOut::create(engine::MoveTo::create(0.8f, centre)),
-                                              engine::DelayTime::create(0.18f),
-                                              engine::CallFunc::create([this, middle] { stageClearBurst(middle); })}));
+  middle->runAction(
+      engine::Sequence::create({engine::EaseExponentialOut::create(engine::MoveTo::create(0.8f, centre)),
+                                engine::DelayTime::create(0.18f),
+                                engine::CallFunc::create([this, middle] { stageClearBurst(middle); })}));
 }
 
 void HelloWorld::playerDie() {
@@ -106,7 +108,8 @@ void HelloWorld::playerDie() {
 void HelloWorld::flashRed() {
   engine::LayerColor* flash = engine::LayerColor::create(kFlashColor);
   addChild(flash, 0);
-  flash->runAction(engine::Sequence::create({engine::FadeTo::create(kFlashFadeTime, 0), engine::RemoveSelf::create()}));
+  flash->runAction(
+      engine::Sequence::create({engine::FadeTo::create(kFlashFadeTime, 0), engine::RemoveSelf::create()}));
 }
 
 void HelloWorld::nextExpandRing() {
@@ -131,11 +134,12 @@ void HelloWorld::expandRing(engine::Node* ring, int ringIndex) {
     return;
   }
   const MapReader* reader = MapReader::getInstance();
-  const float grown =
-      ring->getScale() + static_cast<float>(reader->getShellDistance()) / static_cast<float>(reader->startRadius);
+  const float grown = ring->getScale() + static_cast<float>(reader->getShellDistance()) /
+                                             static_cast<float>(reader->startRadius);
   ring->setTag(ringIndex);  // recalcShell reads the ring index from the tag
-  ring->runAction(engine::Sequence::create({engine::EaseExponentialIn::create(engine::ScaleTo::create(kPushRingTime, grown)),
-                                            engine::CallFunc::create([this, ring] { rebuildPushedRing(ring); })}));
+  ring->runAction(engine::Sequence::create(
+      {engine::EaseExponentialIn::create(engine::ScaleTo::create(kPushRingTime, grown)),
+       engine::CallFunc::create([this, ring] { rebuildPushedRing(ring); })}));
 }
 
 void HelloWorld::rebuildPushedRing(engine::Node* ring) {

@@ -20,7 +20,7 @@ TEST_F(BallTest, ABallIsTheBulletSpriteWithItsTagAndNoColourCode) {
 }
 
 struct PlainStep {
-  float dt;          // the frame time given
+  float dt;            // the frame time given
   float secondsMoved;  // the time the ball moves for
 };
 
@@ -40,7 +40,7 @@ TEST_P(PlainFlightTest, APlainBallRisesStraightUpAtTheCentresHeightPerBallSpeed)
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PlainFlightTest,
                          ::testing::Values(PlainStep{0.1f, 0.1f}, PlainStep{0.5f, 0.5f},
-                                           PlainStep{0.0f, 0.01f},    // a frame without time counts as 0.01 s
+                                           PlainStep{0.0f, 0.01f},  // a frame without time counts as 0.01 s
                                            PlainStep{-0.2f, 0.01f}));  // as does a negative one
 
 TEST_F(BallTest, APlainBallFromTheBannerHeightTakesAbout134SecondsToTheCentre) {
@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"ballInFlight", [](HelloWorld& game) { game.ballInFlight = true; }},
                       Refusal{"gameOverShown", [](HelloWorld& game) { game.gameOverShown = true; }},
                       Refusal{"mapNotReady", [](HelloWorld& game) { game.mapReady = false; }},
-                      Refusal{"startButtonEnabled", [](HelloWorld& game) { game.titleStartItem->setEnabled(true); }}),
+                      Refusal{"startButtonEnabled",
+                              [](HelloWorld& game) { game.titleStartItem->setEnabled(true); }}),
     caseName<Refusal>);
 
 TEST_F(BallTest, OnAGoRoundMapASecondTapWhileTheBallIsOutDoesNothing) {

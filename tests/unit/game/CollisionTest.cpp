@@ -47,8 +47,8 @@ protected:
 
 struct BandCase {
   const char* name;
-  float from;  // distance of the previous position from the centre
-  float to;    // distance of the current one
+  float from;   // distance of the previous position from the centre
+  float to;     // distance of the current one
   int ringHit;  // -1: none
 };
 
@@ -74,16 +74,15 @@ TEST_P(RingBandTest, AStepTestsTheRingsWhoseInnerEdgeItsBandCrosses) {
   EXPECT_EQ(layer()->gameOverShown || deathFlash() != nullptr, c.ringHit == 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bands, RingBandTest,
-    ::testing::Values(BandCase{"From20TheBandIsRaisedTo30", 20.0f, 19.0f, 0},
-                      BandCase{"From40", 40.0f, 35.0f, 0},
-                      BandCase{"From60TheBandStopsAt30", 60.0f, 55.0f, -1},
-                      BandCase{"FromFartherOutWithTheNextStepInside", 70.0f, 40.0f, 0},
-                      BandCase{"OnTheDeadlyRing", 100.0f, 95.0f, 1},
-                      BandCase{"JustInsideTheDeadlyRingsEdge", 84.0f, 80.0f, -1},
-                      BandCase{"FarOutside", 400.0f, 390.0f, -1}),
-    caseName<BandCase>);
+INSTANTIATE_TEST_SUITE_P(Bands, RingBandTest,
+                         ::testing::Values(BandCase{"From20TheBandIsRaisedTo30", 20.0f, 19.0f, 0},
+                                           BandCase{"From40", 40.0f, 35.0f, 0},
+                                           BandCase{"From60TheBandStopsAt30", 60.0f, 55.0f, -1},
+                                           BandCase{"FromFartherOutWithTheNextStepInside", 70.0f, 40.0f, 0},
+                                           BandCase{"OnTheDeadlyRing", 100.0f, 95.0f, 1},
+                                           BandCase{"JustInsideTheDeadlyRingsEdge", 84.0f, 80.0f, -1},
+                                           BandCase{"FarOutside", 400.0f, 390.0f, -1}),
+                         caseName<BandCase>);
 
 struct WindowCase {
   const char* name;
@@ -115,20 +114,19 @@ TEST_P(SegmentWindowTest, ABallHitsASegmentWithinItsPitchPlusTheTolerance) {
   EXPECT_EQ(node->getChildByTag(0) == nullptr, c.hit && c.ringIndex == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, SegmentWindowTest,
-    ::testing::Values(WindowCase{"Breakable080", 0, 0.0f, 0.80f, true},
-                      WindowCase{"BreakableMinus080", 0, 0.0f, -0.80f, true},
-                      WindowCase{"Breakable084", 0, 0.0f, 0.84f, true},
-                      WindowCase{"Breakable086", 0, 0.0f, 0.86f, false},
-                      WindowCase{"Deadly080", 1, 0.0f, 0.80f, false},
-                      WindowCase{"DeadlyMinus080", 1, 0.0f, -0.80f, false},
-                      WindowCase{"Deadly077", 1, 0.0f, 0.77f, true},
-                      WindowCase{"TurnedCutToWholeDegrees", 0, 90.9f, 0.84f, true},
-                      WindowCase{"TurnedManyTimes", 0, 3690.0f, 0.80f, true},
-                      WindowCase{"TurnedBackwards", 0, -270.0f, 0.80f, true},
-                      WindowCase{"TurnedBackwardsMiss", 0, -270.0f, 0.86f, false}),
-    caseName<WindowCase>);
+INSTANTIATE_TEST_SUITE_P(Windows, SegmentWindowTest,
+                         ::testing::Values(WindowCase{"Breakable080", 0, 0.0f, 0.80f, true},
+                                           WindowCase{"BreakableMinus080", 0, 0.0f, -0.80f, true},
+                                           WindowCase{"Breakable084", 0, 0.0f, 0.84f, true},
+                                           WindowCase{"Breakable086", 0, 0.0f, 0.86f, false},
+                                           WindowCase{"Deadly080", 1, 0.0f, 0.80f, false},
+                                           WindowCase{"DeadlyMinus080", 1, 0.0f, -0.80f, false},
+                                           WindowCase{"Deadly077", 1, 0.0f, 0.77f, true},
+                                           WindowCase{"TurnedCutToWholeDegrees", 0, 90.9f, 0.84f, true},
+                                           WindowCase{"TurnedManyTimes", 0, 3690.0f, 0.80f, true},
+                                           WindowCase{"TurnedBackwards", 0, -270.0f, 0.80f, true},
+                                           WindowCase{"TurnedBackwardsMiss", 0, -270.0f, 0.86f, false}),
+                         caseName<WindowCase>);
 
 // --- resolving a ring hit ------------------------------------------------------------
 
@@ -265,7 +263,7 @@ TEST_F(CollisionTest, OnAColourMapABallBreaksASegmentOfItsOwnColour) {
 
 struct GoRoundCase {
   const char* name;
-  bool inFlight;      // the launcher's own ball
+  bool inFlight;  // the launcher's own ball
   bool comesBack;
 };
 

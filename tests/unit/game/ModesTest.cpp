@@ -25,7 +25,8 @@ protected:
   [[nodiscard]] engine::Sprite* middleBall() const {
     for (engine::Node* child : layer()->getChildren()) {
       auto* sprite = dynamic_cast<engine::Sprite*>(child);
-      if (sprite != nullptr && sprite != layer()->terminationMarker && child->getLocalZOrder() == 3) return sprite;
+      if (sprite != nullptr && sprite != layer()->terminationMarker && child->getLocalZOrder() == 3)
+        return sprite;
     }
     return nullptr;
   }

@@ -110,7 +110,9 @@ protected:
 
   /// The sounds played since the last call, one name a line.
   static std::string sounds() { return engine::AudioEngine::takePlayLog(); }
-  static bool played(const std::string& log, const std::string& name) { return log.find(name) != std::string::npos; }
+  static bool played(const std::string& log, const std::string& name) {
+    return log.find(name) != std::string::npos;
+  }
   /// The red flash of a death, if one is on the layer.
   [[nodiscard]] engine::LayerColor* deathFlash() const {
     for (engine::Node* child : layer()->getChildren()) {

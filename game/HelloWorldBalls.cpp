@@ -1,7 +1,5 @@
 // The ball feed and flight of the game scene: the next ball, the shot, the
 // move of one flying ball per frame and the go-round ball's return.
-#include <cassert>
-
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/runtime/Director.h"

@@ -1,10 +1,8 @@
 // Collision and hit resolution of the game scene: the ring test, the line
 // test and the resolution of a ring hit.
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"

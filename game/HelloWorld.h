@@ -202,22 +202,24 @@ private:
 
   // Creation, stage and input (HelloWorld.cpp).
   void switchToPlay(engine::Vec2 center);
+  void createPentagons();
+  bool touchBegan(const engine::Touch& touch);
+  void keyReleased(engine::KeyCode key);
 
   // Map construction (HelloWorldMap.cpp).
   void placeLauncher(const GameMap& map);
   void addWaitingBalls(const GameMap& map);
+  /// The termination marker grows to its ring on termination maps.
   void showMarkers(int ringCount);
   /// A ring node (tag 0) of `ring`'s segments at `radius`; only the indices
   /// that `survivors` still has a child tagged with, when it is given.
   engine::Node* createRingNode(const GameMapRing& ring, float radius, const engine::Node* survivors);
   void addArcSegment(engine::Node* ringNode, int index, int code, float radius, float arc, float startAngle);
-  /// `ringNode` turns forever by `speed` x 360 degrees every shellSpeed seconds.
+  /// `ringNode` turns forever by `speed` x 360 degrees every shellSpeed
+  /// seconds; the turn carries kRingTurnTag.
   static void startRingTurning(engine::Node* ringNode, float speed);
+  /// Clears inputLocked after `seconds` (0: at the next frame); a new call replaces it.
   void unlockInputAfter(float seconds);
-  void createPentagons();
-  void addInputListeners();
-  bool touchBegan(const engine::Touch& touch);
-  void keyReleased(engine::KeyCode key);
 
 public:
   // The layer's state, in the order of its design (values before creation;

@@ -224,53 +224,53 @@ private:
 public:
   // The layer's state, in the order of its design (values before creation;
   // creation sets them as noted).
-  engine::Vec2 titleCenterPos;                      // centre target's place in the title state
-  float uiScale = 0.0f;                             // H / 1706
-  bool titleShown = false;                          // title state shown (only while creation runs)
-  bool mapFresh = false;                            // a map was loaded and nothing shot on it yet
-  engine::Node* overlayNode = nullptr;              // stage-cleared band (z 99)
-  engine::Sprite* terminationMarker = nullptr;      // "terminationMode.png" (z 3)
-  engine::MenuItem* titleStartItem = nullptr;       // start button on the centre target
-  engine::MenuItem* backButton = nullptr;           // HUD back
-  engine::MenuItem* skipButton = nullptr;           // HUD skip
+  engine::Vec2 titleCenterPos;                  // centre target's place in the title state
+  float uiScale = 0.0f;                         // H / 1706
+  bool titleShown = false;                      // title state shown (only while creation runs)
+  bool mapFresh = false;                        // a map was loaded and nothing shot on it yet
+  engine::Node* overlayNode = nullptr;          // stage-cleared band (z 99)
+  engine::Sprite* terminationMarker = nullptr;  // "terminationMode.png" (z 3)
+  engine::MenuItem* titleStartItem = nullptr;   // start button on the centre target
+  engine::MenuItem* backButton = nullptr;       // HUD back
+  engine::MenuItem* skipButton = nullptr;       // HUD skip
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
-  int tutTextIndex = -1;                            // map whose tutorial bands are built
-  int mapIndex = -1;                                // global index of the map on screen; -1 none
-  engine::Sprite* revertMarker = nullptr;           // "revertIcon.png" (z 4), shown on revert maps
-  bool continueUsed = false;                        // continue taken on this map
-  bool skipTutOnce = false;                         // the next map load shows no tutorial
-  engine::Node* linesNode = nullptr;                // line nodes (z 2)
-  engine::Sprite* centerSprite = nullptr;           // the centre target (z 2)
-  engine::Node* mapNode = nullptr;                  // ring nodes, child i = ring i (z 0)
-  engine::Label* mapTitleLabel = nullptr;           // mode word and map number in the HUD
-  engine::Node* hudNode = nullptr;                  // at (0, H), z 50
-  engine::Label* continueLabel = nullptr;           // text of the continue button
-  engine::Label* expandCounterLabel = nullptr;      // centre hits still needed (expansion)
-  bool continuePending = false;                     // continue taken, no shot since: back key ignored
-  bool inputLocked = true;                          // shooting refused
+  int tutTextIndex = -1;                                        // map whose tutorial bands are built
+  int mapIndex = -1;                                            // global index of the map on screen; -1 none
+  engine::Sprite* revertMarker = nullptr;            // "revertIcon.png" (z 4), shown on revert maps
+  bool continueUsed = false;                         // continue taken on this map
+  bool skipTutOnce = false;                          // the next map load shows no tutorial
+  engine::Node* linesNode = nullptr;                 // line nodes (z 2)
+  engine::Sprite* centerSprite = nullptr;            // the centre target (z 2)
+  engine::Node* mapNode = nullptr;                   // ring nodes, child i = ring i (z 0)
+  engine::Label* mapTitleLabel = nullptr;            // mode word and map number in the HUD
+  engine::Node* hudNode = nullptr;                   // at (0, H), z 50
+  engine::Label* continueLabel = nullptr;            // text of the continue button
+  engine::Label* expandCounterLabel = nullptr;       // centre hits still needed (expansion)
+  bool continuePending = false;                      // continue taken, no shot since: back key ignored
+  bool inputLocked = true;                           // shooting refused
   engine::SpriteBatchNode* particleBatch = nullptr;  // segment shard pool (z 1)
-  engine::LayerColor* gameOverBox = nullptr;        // z 999999
-  engine::Menu* gameOverMenu = nullptr;             // continue and restart
-  bool mapReady = true;                             // a built map is on screen
-  bool gameOverShown = false;                       // the game-over box is up
-  bool isTermination = false;                       // the built map's FlagTermination
-  bool isRevert = false;                            // FlagRevert
-  engine::Node* ballsNode = nullptr;                // balls in flight (z 3)
-  bool isExpansion = false;                         // FlagExpansion
-  bool isGoRound = false;                           // FlagGoRound
-  int expandedRings = 0;                            // expansion steps taken on this map
-  bool isColor = false;                             // FlagColor
-  bool ballInFlight = false;                        // the go-round ball is out
-  bool touchDown = false;                           // a touch is held
-  int launchHeight = 0;                             // y of the plain balls' launch point
-  bool shotRequested = false;                       // the next frame step fires a shot
-  engine::Node* ballQueueNode = nullptr;            // waiting balls; child of launcherArm
-  engine::Node* shardsNode = nullptr;               // ball and burst shards (z 2)
-  engine::Node* pentagonsNode = nullptr;            // 22 background pentagons (z 0)
-  engine::Node* launcherPivot = nullptr;            // turns the launcher on go-round maps (z 2)
-  engine::Node* launcherArm = nullptr;              // child of launcherPivot
-  engine::Node* ratingBox = nullptr;                // the rating box's root, or null
+  engine::LayerColor* gameOverBox = nullptr;         // z 999999
+  engine::Menu* gameOverMenu = nullptr;              // continue and restart
+  bool mapReady = true;                              // a built map is on screen
+  bool gameOverShown = false;                        // the game-over box is up
+  bool isTermination = false;                        // the built map's FlagTermination
+  bool isRevert = false;                             // FlagRevert
+  engine::Node* ballsNode = nullptr;                 // balls in flight (z 3)
+  bool isExpansion = false;                          // FlagExpansion
+  bool isGoRound = false;                            // FlagGoRound
+  int expandedRings = 0;                             // expansion steps taken on this map
+  bool isColor = false;                              // FlagColor
+  bool ballInFlight = false;                         // the go-round ball is out
+  bool touchDown = false;                            // a touch is held
+  int launchHeight = 0;                              // y of the plain balls' launch point
+  bool shotRequested = false;                        // the next frame step fires a shot
+  engine::Node* ballQueueNode = nullptr;             // waiting balls; child of launcherArm
+  engine::Node* shardsNode = nullptr;                // ball and burst shards (z 2)
+  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0)
+  engine::Node* launcherPivot = nullptr;             // turns the launcher on go-round maps (z 2)
+  engine::Node* launcherArm = nullptr;               // child of launcherPivot
+  engine::Node* ratingBox = nullptr;                 // the rating box's root, or null
 
   // --- helpers and fields added by the other units' owners, each block marked with its topic ---
 
@@ -340,6 +340,7 @@ private:
   /// One tutorial band: a `button`-coloured layer W wide and its first word's
   /// height + 4 high, its words in one centred row.
   [[nodiscard]] engine::LayerColor* createTutBand(std::initializer_list<TutWord> words) const;
+
 public:
 };
 

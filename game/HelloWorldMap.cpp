@@ -68,7 +68,8 @@ std::vector<SegmentLayout> colourLayout(const GameMapRing& ring) {
   }
   float start = 0.0f;
   for (const engine::RefPtr<GameMapColorSegment>& segment : ring.colorSegments) {
-    const auto arc = static_cast<float>(static_cast<double>(segment->size) / static_cast<double>(sum) * kTwoPi - kGap);
+    const auto arc =
+        static_cast<float>(static_cast<double>(segment->size) / static_cast<double>(sum) * kTwoPi - kGap);
     layout.push_back({segment->colorCode, arc, start});
     start += arc + HelloWorld::kSegmentGap;
   }
@@ -118,7 +119,8 @@ void HelloWorld::createMap(int index, engine::Node* rings) {
     ringNode->setScale(0.0f);
     const bool shown = !isExpansion || i == ringCount - 1;
     if (shown) {
-      const float wait = isExpansion ? kRingAppearStagger : static_cast<float>(ringCount - 1 - i) * kRingAppearStagger;
+      const float wait =
+          isExpansion ? kRingAppearStagger : static_cast<float>(ringCount - 1 - i) * kRingAppearStagger;
       ringNode->runAction(engine::Sequence::create(
           {engine::DelayTime::create(wait),
            engine::EaseExponentialIn::create(engine::ScaleTo::create(kRingAppearTime, 1.0f))}));
@@ -234,7 +236,8 @@ void HelloWorld::unlockInputAfter(float seconds) {
 
 // --- rings -----------------------------------------------------------------------------------
 
-engine::Node* HelloWorld::createRingNode(const GameMapRing& ring, float radius, const engine::Node* survivors) {
+engine::Node* HelloWorld::createRingNode(const GameMapRing& ring, float radius,
+                                         const engine::Node* survivors) {
   engine::Node* ringNode = engine::Node::create();
   ringNode->setTag(0);
   const std::vector<SegmentLayout> layout = isColor ? colourLayout(ring) : plainLayout(ring);
@@ -275,18 +278,22 @@ void HelloWorld::startRingTurning(engine::Node* ringNode, float speed) {
 
 // The band from radius - shellWidth to radius, in pieces of at most `step`
 // points of outer arc, two triangles each; its ends lie on rays from the centre.
-void HelloWorld::getArcPoly(unsigned step, float radius, float arc, float startAngle, engine::DrawNode* drawNode,
-                            engine::Color4F color) {
-  const double pieces =
-      std::ceil(static_cast<double>(radius) * kTwoPi * (static_cast<double>(arc) / kTwoPi) / static_cast<double>(step));
+void HelloWorld::getArcPoly(unsigned step, float radius, float arc, float startAngle,
+                            engine::DrawNode* drawNode, engine::Color4F color) {
+  const double pieces = std::ceil(static_cast<double>(radius) * kTwoPi * (static_cast<double>(arc) / kTwoPi) /
+                                  static_cast<double>(step));
   if (!(pieces > 0.0)) {
     return;  // nothing to draw, also for an arc that is not a number
   }
   const float inner = radius - static_cast<float>(MapReader::getInstance()->shellWidth);
   const float delta = arc / static_cast<float>(pieces);
   const auto count = static_cast<int>(pieces);
-  auto outerAt = [radius](float angle) { return engine::Vec2{radius * std::cos(angle), radius * std::sin(angle)}; };
-  auto innerAt = [inner](float angle) { return engine::Vec2{inner * std::cos(angle), inner * std::sin(angle)}; };
+  auto outerAt = [radius](float angle) {
+    return engine::Vec2{radius * std::cos(angle), radius * std::sin(angle)};
+  };
+  auto innerAt = [inner](float angle) {
+    return engine::Vec2{inner * std::cos(angle), inner * std::sin(angle)};
+  };
   for (int q = 0; q < count; ++q) {
     const float from = startAngle + delta * static_cast<float>(q);
     const float to = from + delta;
@@ -326,10 +333,10 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
       segment->setTag(static_cast<int>(i));
       segment->addChild(shape);
       lineNode->addChild(segment);
-      segment->runAction(engine::RepeatForever::create(engine::Sequence::create(
-          {engine::MoveTo::create(line->speed * (width + x) / loop, {-width, 0.0f}),
-           engine::Place::create({wrap, 0.0f}),
-           engine::MoveTo::create(line->speed * (wrap - x) / loop, {x, 0.0f})})));
+      segment->runAction(engine::RepeatForever::create(
+          engine::Sequence::create({engine::MoveTo::create(line->speed * (width + x) / loop, {-width, 0.0f}),
+                                    engine::Place::create({wrap, 0.0f}),
+                                    engine::MoveTo::create(line->speed * (wrap - x) / loop, {x, 0.0f})})));
     }
   }
   lineNode->setPosition(0.0f, 0.0f);
@@ -353,8 +360,9 @@ void HelloWorld::recalcShell(engine::Node* ring) {
   }
   const MapReader* reader = MapReader::getInstance();
   const auto ringCount = static_cast<int>(mapNode->getChildrenCount());
-  const auto radius = static_cast<float>(reader->startRadius) +
-                      static_cast<float>(reader->getShellDistance() * (expandedRings + ringIndex - ringCount + 1));
+  const auto radius =
+      static_cast<float>(reader->startRadius) +
+      static_cast<float>(reader->getShellDistance() * (expandedRings + ringIndex - ringCount + 1));
   const GameMapRing& data = *map->rings[static_cast<std::size_t>(ringIndex)];
   engine::Node* rebuilt = createRingNode(data, radius, ring);
   rebuilt->setRotation(ring->getRotation());

@@ -6,8 +6,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
-#include "game/HostCalls.h"
 #include "game/HelloWorld.h"
+#include "game/HostCalls.h"
 #include "level/GameMap.h"
 #include "level/GameMode.h"
 #include "level/MapReader.h"
@@ -22,12 +22,13 @@ constexpr float kRingLeaveStagger = 0.1f;
 constexpr float kRingLeaveTime = 0.25f;
 constexpr float kBuildDelay = 0.45f;
 /// The maps whose loading shows the tutorial.
-constexpr std::array<int, 16> kTutorialMaps = {0, 10, 20, 30, 40, 50, 65, 80, 95, 110, 125, 149, 199, 249, 299, 349};
+constexpr std::array<int, 16> kTutorialMaps = {0,  10,  20,  30,  40,  50,  65,  80,
+                                               95, 110, 125, 149, 199, 249, 299, 349};
 /// A pentagon's first scale by how many pentagons there are then (1 to 17);
 /// any other count gives kPentagonSmallScale.
-constexpr std::array<float, 17> kPentagonScales = {1.0f,   0.78125f, 0.5f,   0.25f,   0.125f,   0.0625f,
-                                                    0.046875f, 0.5f, 0.25f,  0.25f,   0.125f,   0.125f,
-                                                    0.125f, 0.0625f, 0.0625f, 0.0625f, 0.0625f};
+constexpr std::array<float, 17> kPentagonScales = {1.0f,      0.78125f, 0.5f,    0.25f,   0.125f, 0.0625f,
+                                                   0.046875f, 0.5f,     0.25f,   0.25f,   0.125f, 0.125f,
+                                                   0.125f,    0.0625f,  0.0625f, 0.0625f, 0.0625f};
 constexpr float kPentagonSmallScale = 0.046875f;
 
 /// The word the HUD names the selected mode by.
@@ -88,14 +89,14 @@ void HelloWorld::loadMap(int index, bool force) {
                                 engine::FadeTo::create(kTitleSlideTime, 0)}),
          engine::RemoveSelf::create()}));
   }
-  const std::string title = std::string(modeWord(reader->selectedCategory)) + " " +
-                            std::to_string(reader->selectedSubmap + 1);
+  const std::string title =
+      std::string(modeWord(reader->selectedCategory)) + " " + std::to_string(reader->selectedSubmap + 1);
   mapTitleLabel = engine::Label::createWithTTF(title, kFont, 72.0f);
   mapTitleLabel->setColor(currentScheme().shellType1);
   mapTitleLabel->setPosition(width * 0.5f - slide, -90.0f);
   mapTitleLabel->setOpacity(0);
-  mapTitleLabel->runAction(engine::Spawn::create(
-      {engine::MoveBy::create(kTitleSlideTime, {slide, 0.0f}), engine::FadeTo::create(kTitleSlideTime, 255)}));
+  mapTitleLabel->runAction(engine::Spawn::create({engine::MoveBy::create(kTitleSlideTime, {slide, 0.0f}),
+                                                  engine::FadeTo::create(kTitleSlideTime, 255)}));
   hudNode->addChild(mapTitleLabel, 1);
 
   if (mapReady) {
@@ -103,13 +104,14 @@ void HelloWorld::loadMap(int index, bool force) {
     mapReady = false;
     const std::vector<engine::Node*> rings = mapNode->getChildren();
     for (std::size_t i = 0; i < rings.size(); ++i) {
-      rings[i]->runAction(engine::Sequence::create({engine::DelayTime::create(static_cast<float>(i) * kRingLeaveStagger),
-                                                    engine::ScaleTo::create(kRingLeaveTime, 0.0f),
-                                                    engine::RemoveSelf::create()}));
+      rings[i]->runAction(engine::Sequence::create(
+          {engine::DelayTime::create(static_cast<float>(i) * kRingLeaveStagger),
+           engine::ScaleTo::create(kRingLeaveTime, 0.0f), engine::RemoveSelf::create()}));
     }
     stopActionByTag(kMapBuildActionTag);
-    engine::Action* build = engine::Sequence::create(
-        {engine::DelayTime::create(kBuildDelay), engine::CallFunc::create([this] { createMap(mapIndex, mapNode); })});
+    engine::Action* build =
+        engine::Sequence::create({engine::DelayTime::create(kBuildDelay),
+                                  engine::CallFunc::create([this] { createMap(mapIndex, mapNode); })});
     build->setTag(kMapBuildActionTag);
     runAction(build);
   }
@@ -196,12 +198,13 @@ void HelloWorld::update5Eck(engine::Node* pentagon) {
   const float pace = randomBelow(100) / 100.0f + 1.0f;
   const float turn = std::rand() % 2 == 0 ? 360.0f : -360.0f;
   pentagon->runAction(engine::RepeatForever::create(engine::RotateBy::create(pace * 3.95f, turn)));
-  pentagon->runAction(engine::RepeatForever::create(engine::Sequence::create(
-      {engine::MoveBy::create(pace / 30.0f, velocity * 5.0f), engine::CallFunc::create([this, pentagon, width, height] {
-         const engine::Vec2 at = pentagon->getPosition();
-         if (at.x <= 0.0f || at.x >= width || at.y <= 0.0f || at.y >= height) {
-           pentagon->stopAllActions();
-           update5Eck(pentagon);
-         }
-       })})));
+  pentagon->runAction(engine::RepeatForever::create(
+      engine::Sequence::create({engine::MoveBy::create(pace / 30.0f, velocity * 5.0f),
+                                engine::CallFunc::create([this, pentagon, width, height] {
+                                  const engine::Vec2 at = pentagon->getPosition();
+                                  if (at.x <= 0.0f || at.x >= width || at.y <= 0.0f || at.y >= height) {
+                                    pentagon->stopAllActions();
+                                    update5Eck(pentagon);
+                                  }
+                                })})));
 }

@@ -68,12 +68,12 @@ struct HelloWorldState {
   std::vector<FlyingBall> balls;
   int ballQueue = 0;  // waiting balls
   std::string mapTitle;
-  std::optional<Tutorial> tutorial;              // none without the holder
-  std::optional<float> stageClearedScaleY;       // none without the band
-  std::optional<GameOver> gameOver;              // none without the box
-  std::optional<bool> ratingBox;                 // none while there is no box; else whether it shows
-  int shards = 0;                                // ball and burst shards
-  int poolInUse = 0;                             // segment shards of the pool in flight
+  std::optional<Tutorial> tutorial;         // none without the holder
+  std::optional<float> stageClearedScaleY;  // none without the band
+  std::optional<GameOver> gameOver;         // none without the box
+  std::optional<bool> ratingBox;            // none while there is no box; else whether it shows
+  int shards = 0;                           // ball and burst shards
+  int poolInUse = 0;                        // segment shards of the pool in flight
 };
 
 /// The state of `game` now.

@@ -23,8 +23,8 @@ protected:
   friend T* engine::createAutoreleased(Args&&... args);
 
 public:
-  int shellType = -1;      // shell type code (0 breakable, 1 deadly, 2 double, 64 + k colour)
-  float radius = 0.0f;     // outer radius of the segment's ring (points)
-  float arcPitch = 0.0f;   // radians from this segment's start to the next one's: visible arc + 0.06
-  float startAngle = 0.0f; // radians counter-clockwise where the segment starts
+  int shellType = -1;       // shell type code (0 breakable, 1 deadly, 2 double, 64 + k colour)
+  float radius = 0.0f;      // outer radius of the segment's ring (points)
+  float arcPitch = 0.0f;    // radians from this segment's start to the next one's: visible arc + 0.06
+  float startAngle = 0.0f;  // radians counter-clockwise where the segment starts
 };

@@ -32,9 +32,9 @@ void GameSceneFixture::SetUp() {
     ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
                                                                              std::string(sheet) + ".png"));
   }
-  auto scripted = std::make_unique<engine::ScriptedHost>(
-      [] { return static_cast<float>(director().getTotalTime()); },
-      [this](const std::string& line) { hostCalls.push_back(line); });
+  auto scripted =
+      std::make_unique<engine::ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
+                                             [this](const std::string& line) { hostCalls.push_back(line); });
   host = scripted.get();
   engine::HostBridge::install(std::move(scripted));
   engine::Random::seed(7);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/Random.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "engine/platform/Random.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "level/MapReader.h"
@@ -52,10 +52,11 @@ TEST_F(GameSceneTest, TheLayersChildrenStandInTheirDrawingOrder) {
     const engine::Node* node;
     int z;
   };
-  for (const Case& c : {Case{game->pentagonsNode, 0}, Case{game->mapNode, 0}, Case{game->particleBatch, 1},
-                        Case{game->shardsNode, 2}, Case{game->centerSprite, 2}, Case{game->linesNode, 2},
-                        Case{game->launcherPivot, 2}, Case{game->terminationMarker, 3}, Case{game->ballsNode, 3},
-                        Case{game->revertMarker, 4}, Case{game->hudNode, 50}, Case{game->overlayNode, 99}}) {
+  for (const Case& c :
+       {Case{game->pentagonsNode, 0}, Case{game->mapNode, 0}, Case{game->particleBatch, 1},
+        Case{game->shardsNode, 2}, Case{game->centerSprite, 2}, Case{game->linesNode, 2},
+        Case{game->launcherPivot, 2}, Case{game->terminationMarker, 3}, Case{game->ballsNode, 3},
+        Case{game->revertMarker, 4}, Case{game->hudNode, 50}, Case{game->overlayNode, 99}}) {
     if (c.node == nullptr) continue;  // built by a unit not on stage in this build
     EXPECT_EQ(c.node->getParent(), game);
     EXPECT_EQ(c.node->getLocalZOrder(), c.z);
@@ -144,8 +145,9 @@ TEST_F(GameSceneTest, TheBackKeyLeadsToTheTitleUnlessAContinueWaitsForItsShot) {
     bool continuePending;
     const char* sceneAfter;
   };
-  for (const Case& c : {Case{engine::KeyCode::Back, false, "title"}, Case{engine::KeyCode::Back, true, "game"},
-                        Case{engine::KeyCode::Unknown, false, "game"}}) {
+  for (const Case& c :
+       {Case{engine::KeyCode::Back, false, "title"}, Case{engine::KeyCode::Back, true, "game"},
+        Case{engine::KeyCode::Unknown, false, "game"}}) {
     start(0);
     step(kOpening);
     layer()->continuePending = c.continuePending;
@@ -170,7 +172,8 @@ TEST_F(GameSceneTest, EveryFlyingBallMovesOnceAFrameAlsoWhenOneBeforeItBreaksInT
   outer->setRotation(135.0f);
   const engine::Vec2 center = game->centerSprite->getPosition();
   const MapReader* reader = MapReader::getInstance();
-  const float innerEdge = static_cast<float>(reader->startRadius + 2 * reader->getShellDistance() - reader->shellWidth);
+  const float innerEdge =
+      static_cast<float>(reader->startRadius + 2 * reader->getShellDistance() - reader->shellWidth);
   const float starts[] = {center.y - innerEdge - 5.0f, 100.0f, 200.0f};
   std::vector<Ball*> balls;
   for (const float y : starts) {
@@ -374,8 +377,8 @@ TEST_F(GameSceneTest, APentagonStartsWhereRandDrawsItInTheOrderXYVxVy) {
 TEST_F(GameSceneTest, PentagonsTakeTheScaleOfTheirCountAtTheirStart) {
   start(0);
   const std::vector<engine::Node*>& pentagons = layer()->pentagonsNode->getChildren();
-  const float expected[] = {1.0f,  0.78125f, 0.5f,   0.25f,   0.125f,  0.0625f, 0.046875f, 0.5f,
-                            0.25f, 0.25f,    0.125f, 0.125f,  0.125f,  0.0625f, 0.0625f,   0.0625f,
+  const float expected[] = {1.0f,    0.78125f,  0.5f,      0.25f,     0.125f,    0.0625f,  0.046875f, 0.5f,
+                            0.25f,   0.25f,     0.125f,    0.125f,    0.125f,    0.0625f,  0.0625f,   0.0625f,
                             0.0625f, 0.046875f, 0.046875f, 0.046875f, 0.046875f, 0.046875f};
   ASSERT_EQ(pentagons.size(), std::size(expected));
   for (std::size_t i = 0; i < pentagons.size(); ++i) {
@@ -393,11 +396,11 @@ TEST_F(GameSceneTest, APentagonThatLeftTheScreenBouncesBackIn) {
     engine::Vec2 velocityAfter;  // from (0.5, 0.3)
     engine::Vec2 placedAt;
   };
-  for (const Case& c : {Case{{-2.0f, 500.0f}, {-0.5f, 0.3f}, {1.0f, 500.0f}},               // left edge
+  for (const Case& c : {Case{{-2.0f, 500.0f}, {-0.5f, 0.3f}, {1.0f, 500.0f}},                 // left edge
                         Case{{width + 3.0f, 500.0f}, {-0.5f, 0.3f}, {width - 1.0f, 500.0f}},  // right edge
-                        Case{{400.0f, height}, {0.5f, -0.3f}, {400.0f, height - 1.0f}},      // top edge
-                        Case{{400.0f, 0.0f}, {0.5f, -0.3f}, {400.0f, 1.0f}},                 // bottom edge
-                        Case{{-1.0f, -1.0f}, {0.5f, 0.3f}, {1.0f, 1.0f}}}) {                 // a corner
+                        Case{{400.0f, height}, {0.5f, -0.3f}, {400.0f, height - 1.0f}},       // top edge
+                        Case{{400.0f, 0.0f}, {0.5f, -0.3f}, {400.0f, 1.0f}},                  // bottom edge
+                        Case{{-1.0f, -1.0f}, {0.5f, 0.3f}, {1.0f, 1.0f}}}) {                  // a corner
     engine::Node* pentagon = layer()->pentagonsNode->getChildren()[0];
     pentagon->stopAllActions();
     pentagon->setPosition(c.at);

@@ -78,7 +78,8 @@ TEST_F(MapBuildTest, ThreeRingsStandOneRingDistanceApartAndTheOutermostGrowsFirs
     EXPECT_EQ(ring(i)->getTag(), 0);
     EXPECT_FLOAT_EQ(ring(i)->getScale(), 0.0f);
     for (const engine::Node* child : ring(i)->getChildren()) {
-      EXPECT_FLOAT_EQ(static_cast<const ShellSegment*>(child)->radius, start + static_cast<float>(i) * distance);
+      EXPECT_FLOAT_EQ(static_cast<const ShellSegment*>(child)->radius,
+                      start + static_cast<float>(i) * distance);
     }
   }
   step(0.1f);
@@ -237,7 +238,8 @@ TEST_F(MapBuildTest, TheMarkersShowTheMapsRules) {
     bool termination;
     bool revert;
   };
-  for (const Case& c : {Case{kPlain, false, false}, Case{kTermination, true, false}, Case{kRevert, false, true}}) {
+  for (const Case& c :
+       {Case{kPlain, false, false}, Case{kTermination, true, false}, Case{kRevert, false, true}}) {
     SCOPED_TRACE(c.map);
     startOn(c.map);
     EXPECT_EQ(game->terminationMarker->isVisible(), c.termination);
@@ -304,7 +306,8 @@ TEST_F(MapBuildTest, ColourBallsWaitInAColumnWithTheNextOnTop) {
       EXPECT_EQ(ball->getColor(), reader().colorCodes[static_cast<std::size_t>(c.codes[i] - 64)]);
       const float below = 1.7f * ball->getContentSize().height * static_cast<float>(i);
       const engine::Vec2 expected =
-          c.goRound ? engine::Vec2{0.0f, -below} : engine::Vec2{visible().width * 0.5f, visible().height / 5.0f - below};
+          c.goRound ? engine::Vec2{0.0f, -below}
+                    : engine::Vec2{visible().width * 0.5f, visible().height / 5.0f - below};
       EXPECT_NEAR(ball->getPositionX(), expected.x, 1e-3f);
       EXPECT_NEAR(ball->getPositionY(), expected.y, 1e-3f);
     }
@@ -389,7 +392,7 @@ TEST_F(MapBuildTest, AnExpandedRingIsRebuiltWithItsBrokenSegmentsStillBroken) {
   startOn(kExpansion);
   engine::Node* old = ring(1);  // "002"
   old->retain();
-  old->removeChildByTag(0);                       // broken
+  old->removeChildByTag(0);                                            // broken
   static_cast<ShellSegment*>(old->getChildByTag(2))->setShellType(0);  // a double hit once
   old->stopAllActions();
   old->setRotation(33.0f);
@@ -427,7 +430,8 @@ TEST_F(MapBuildTest, ARebuiltColourRingKeepsTheAnglesOfItsBrokenSegments) {
   EXPECT_EQ(static_cast<const ShellSegment*>(rebuilt->getChildByTag(2))->shellType, 66);
 }
 
-// --- segments ---------------------------------------------------------------------------------------------------
+// --- segments
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(MapBuildTest, ARecolouredSegmentsChildrenTakeTheColourOfItsNewCode) {
   startOn(kPlain);

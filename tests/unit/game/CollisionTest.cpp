@@ -130,22 +130,31 @@ INSTANTIATE_TEST_SUITE_P(Windows, SegmentWindowTest,
 
 // --- resolving a ring hit ------------------------------------------------------------
 
-TEST_F(CollisionTest, ABrokenSegmentShattersAlongItsPitchAndSmashes) {
+class ShatterTest : public CollisionTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ShatterTest, ABrokenSegmentShattersAlongItsPitchOnScreenAndSmashes) {
   play(kTerm);  // ring 1 (radius 105) is the outermost: it may be hit
   holdRings();
-  const engine::RefPtr<Ball> ball(ballStepping(100.0f, 95.0f, segmentMiddle(0, 4)));
+  const float turned = GetParam() * kPi / 180.0f;  // clockwise on screen
+  ring(1)->setRotation(GetParam());
+  const engine::RefPtr<Ball> ball(ballStepping(100.0f, 95.0f, segmentMiddle(0, 4) - turned));
   ASSERT_TRUE(layer()->checkCollisionR(ball.get()));
   EXPECT_EQ(segmentOf(ring(1), 0), nullptr);
   EXPECT_TRUE(played(sounds(), "glass_smash.wav"));
-  // 105 x (pi / 2) / 30 = 5.5: six shards, on the outer edge from the segment's start on.
+  // 105 x (pi / 2) / 30 = 5.5: six shards 30 points apart on the outer edge,
+  // from where the segment starts on screen.
   const std::vector<engine::Node*> shards = shardsOut();
   ASSERT_EQ(shards.size(), 6u);
-  for (engine::Node* shard : shards) {
-    EXPECT_NEAR((shard->getPosition() - centre()).length(), 105.0f, 1e-2f);
+  const float spacing = (kPi / 2.0f) / 5.5f;
+  for (std::size_t k = 0; k < shards.size(); ++k) {
+    const engine::Vec2 offset = shards[k]->getPosition() - centre();
+    EXPECT_NEAR(offset.length(), 105.0f, 1e-2f);
+    const float expected = static_cast<float>(k) * spacing - turned;
+    EXPECT_NEAR(std::remainder(std::atan2(offset.y, offset.x) - expected, 2.0f * kPi), 0.0f, 1e-3f) << k;
   }
-  const engine::Vec2 first = shards.front()->getPosition() - centre();
-  EXPECT_NEAR(std::atan2(first.y, first.x), 0.0f, 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(RingTurns, ShatterTest, ::testing::Values(0.0f, 30.0f, 400.0f, -45.0f));
 
 TEST_F(CollisionTest, ADoubleSegmentTurnsBreakableInTheBreakableColourThenBreaks) {
   play(kDouble);

@@ -116,12 +116,13 @@ void HelloWorld::loadMap(int index, bool force) {
     runAction(build);
   }
 
-  // isTermination still holds the previous map's flag here.
-  if (isTermination != ((map->flags & FlagTermination) != 0)) {
-    createTutText();
-  } else if (skipTutOnce) {
+  // The tutorial comes when the termination rule changes (isTermination still
+  // holds the previous map's flag here), else on the listed maps unless a
+  // continue asked to skip it once.
+  const bool terminationChanges = isTermination != ((map->flags & FlagTermination) != 0);
+  if (!terminationChanges && skipTutOnce) {
     skipTutOnce = false;
-  } else if (isTutorialMap(mapIndex)) {
+  } else if (terminationChanges || isTutorialMap(mapIndex)) {
     createTutText();
   }
 }

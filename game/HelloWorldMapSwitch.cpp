@@ -9,8 +9,8 @@
 #include "game/HelloWorld.h"
 #include "game/HostCalls.h"
 #include "level/GameMap.h"
-#include "level/GameMode.h"
 #include "level/MapReader.h"
+#include "menu/ModeNames.h"
 
 namespace {
 
@@ -30,28 +30,6 @@ constexpr std::array<float, 17> kPentagonScales = {1.0f,      0.78125f, 0.5f,   
                                                    0.046875f, 0.5f,     0.25f,   0.25f,   0.125f, 0.125f,
                                                    0.125f,    0.0625f,  0.0625f, 0.0625f, 0.0625f};
 constexpr float kPentagonSmallScale = 0.046875f;
-
-/// The word the HUD names the selected mode by.
-const char* modeWord(int category) {
-  switch (category) {
-    case GameMode::termination:
-      return "termination";
-    case GameMode::expansion:
-      return "expansion";
-    case GameMode::goRound:
-      return "go round";
-    case GameMode::classicExpert:
-      return "classic expert";
-    case GameMode::terminationExpert:
-      return "termination expert";
-    case GameMode::expansionExpert:
-      return "expansion expert";
-    case GameMode::goRoundExpert:
-      return "go round expert";
-    default:
-      return "classic";
-  }
-}
 
 bool isTutorialMap(int index) {
   for (const int map : kTutorialMaps) {
@@ -90,7 +68,7 @@ void HelloWorld::loadMap(int index, bool force) {
          engine::RemoveSelf::create()}));
   }
   const std::string title =
-      std::string(modeWord(reader->selectedCategory)) + " " + std::to_string(reader->selectedSubmap + 1);
+      std::string(categoryName(reader->selectedCategory)) + " " + std::to_string(reader->selectedSubmap + 1);
   mapTitleLabel = engine::Label::createWithTTF(title, kFont, 72.0f);
   mapTitleLabel->setColor(currentScheme().shellType1);
   mapTitleLabel->setPosition(width * 0.5f - slide, -90.0f);

@@ -54,6 +54,9 @@ bool startDevice(std::string& reason) {
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   Mix_AllocateChannels(kChannels);
+  // SDL_mixer stores a pause as the tick count it happened at, and a pause at
+  // tick 0 (within the first millisecond of SDL's timer) does not stick.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   return true;
 }
 

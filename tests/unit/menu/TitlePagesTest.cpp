@@ -480,14 +480,16 @@ TEST_F(TitlePagesTest, ATapOnAnOpenSlotStartsItsMapOnTheNextFrame) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->getLocalZOrder(), 120);
   EXPECT_EQ(texts(*overlay), std::vector<std::string>{"Loading..."});
-  // The overlay's call-back asks for the game scene; without one the title
-  // stays under the overlay, and no longer counts as the live title.
+  // The overlay's call-back makes the game scene and fades over to it; the
+  // title no longer counts as the live title and leaves with its scene.
+  const engine::RefPtr<engine::Node> titleScene(title->getParent());
   runFrames(2);
   EXPECT_EQ(currentTitleMenu, nullptr);
-  EXPECT_EQ(director().getRunningScene(), title->getParent());
-  EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
-  runFrames(60);
-  EXPECT_EQ(slot(4)->getColor(), kWhite) << "tinted back after 1 s";
+  EXPECT_TRUE(director().isInTransition());
+  runFrames(30);
+  ASSERT_NE(director().getRunningScene(), nullptr);
+  EXPECT_EQ(director().getRunningScene()->getName(), "game");
+  EXPECT_FALSE(titleScene->isRunning());
 }
 
 TEST_F(TitlePagesTest, TapsOnClosedSlotsAndAClosedExpertGridDoNothing) {

@@ -299,6 +299,9 @@ private:
   /// segment hit the next shot is allowed at 70 % of the way, after a centre
   /// hit (`fromCentre`) when it arrives.
   void returnBallToLauncher(Ball* ball, bool fromCentre);
+  /// A new ball in the current scheme's ball colour waiting at the go-round
+  /// launcher (`ballQueueNode`'s origin).
+  void putBallOnLauncher();
   bool hitRing(Ball* ball);  // the ring test; resolves the first hit
   /// A line hit: the ball bursts, a deadly segment kills, any other breaks.
   /// `topLeft` is the top-left corner of the segment's hit box (screen space).

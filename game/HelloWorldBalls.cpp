@@ -124,6 +124,14 @@ bool HelloWorld::riseToCentre(Ball* ball, float t) const {
   return reached;
 }
 
+void HelloWorld::putBallOnLauncher() {
+  if (Ball* ball = Ball::createBall()) {
+    ball->setColor(currentScheme().ball);
+    ball->setPosition(0.0f, 0.0f);
+    ballQueueNode->addChild(ball);
+  }
+}
+
 void HelloWorld::returnBallToLauncher(Ball* ball, bool fromCentre) {
   const float distance = worldPositionOf(ball).distance(ballQueueNode->convertToWorldSpace({0.0f, 0.0f}));
   ball->retain();

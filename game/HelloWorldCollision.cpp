@@ -125,6 +125,12 @@ void HelloWorld::breakLineSegment(ShellSegment* segment, Ball* ball, engine::Vec
     playerDie();
     return;
   }
+  // The go-round ball is the only one and a line bursts it: a new one waits at
+  // the launcher, or no shot could ever leave again.
+  if (ballInFlight) {
+    ballInFlight = false;
+    putBallOnLauncher();
+  }
   const engine::Color3B color = MapReader::getInstance()->colorForCode(segment->shellType);
   const int shards = static_cast<int>(segment->getContentSize().width / kShardSpacing);
   for (int k = 0; k < shards; ++k) {

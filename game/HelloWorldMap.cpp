@@ -190,11 +190,7 @@ void HelloWorld::addWaitingBalls(const GameMap& map) {
       ballQueueNode->addChild(ball);
     }
   } else if (isGoRound) {
-    if (Ball* ball = Ball::createBall()) {
-      ball->setColor(currentScheme().ball);
-      ball->setPosition(0.0f, 0.0f);
-      ballQueueNode->addChild(ball);
-    }
+    putBallOnLauncher();
   }
 }
 

@@ -200,10 +200,7 @@ void HelloWorld::gameOverButton1Pressed() {
   if (const GameMap* map = reader->mapAt(mapIndex)) placeLauncher(*map);  // the launcher starts turning anew
   if (isColor) return;                                                    // colour balls do not come back
   ballQueueNode->removeAllChildren();
-  if (Ball* ball = Ball::createBall()) {
-    ball->setColor(currentScheme().ball);
-    ballQueueNode->addChild(ball);
-  }
+  putBallOnLauncher();
 }
 
 void HelloWorld::gameOverButton2Pressed() {

@@ -350,6 +350,32 @@ INSTANTIATE_TEST_SUITE_P(Segments, LineHitTest,
                                            LineCase{"DeadlyKills", 1, true}),
                          caseName<LineCase>);
 
+// The go-round ball is the only ball; a line bursts it like any ball, and a
+// new one waits at the launcher so the player can go on shooting.
+TEST_F(CollisionTest, AGoRoundBallBurstOnALineIsReplacedAtTheLauncher) {
+  play(kRoundLine);
+  step(0.5f);
+  layer()->shotRequested = true;
+  step(kFrame);
+  ASSERT_TRUE(layer()->ballInFlight);
+  ASSERT_EQ(layer()->ballQueueNode->getChildrenCount(), 0u);
+  engine::Node* line = layer()->linesNode->getChildren().at(0);
+  auto* segment = segmentOf(line, 0);
+  const engine::Size size = segment->getContentSize();
+  const engine::Vec2 mark = segment->convertToWorldSpace({size.width * 0.5f, size.height / 3.0f});
+  auto* ball = static_cast<Ball*>(layer()->ballsNode->getChildren().at(0));
+  ball->setPosition(mark);
+  ball->lastPos = mark - engine::Vec2{0.0f, 1.0f};
+  ASSERT_TRUE(layer()->checkCollisionWithLineMode(ball));
+  EXPECT_EQ(layer()->ballsNode->getChildrenCount(), 0u) << "the ball burst";
+  EXPECT_FALSE(layer()->ballInFlight);
+  ASSERT_EQ(layer()->ballQueueNode->getChildrenCount(), 1u);
+  layer()->shotRequested = true;
+  step(kFrame);
+  EXPECT_TRUE(layer()->ballInFlight) << "the next shot leaves";
+  EXPECT_EQ(layer()->ballsNode->getChildrenCount(), 1u);
+}
+
 struct LineBoxCase {
   const char* name;
   float dx;     // from the box's middle

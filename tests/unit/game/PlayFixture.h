@@ -45,6 +45,7 @@ protected:
     kRoundExpand = 13,
     kRevertExpand = 14,
     kColourRing = 15,
+    kRoundLine = 16,
   };
   static constexpr float kStartRadius = 45.0f;
   static constexpr float kRingDistance = 60.0f;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchReport.h"
 #include "engine/action/ActionManager.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Ref.h"
@@ -130,31 +131,15 @@ BENCHMARK(frames<ManagedFrames>)->Name("actions/manager_10000")->MinTime(0.5);
 BENCHMARK(frames<BareFrames>)->Name("actions/bare_loop_baseline_10000")->MinTime(0.5);
 BENCHMARK(interleaved)->Name("actions/interleaved")->MinTime(1.0);
 
-/// Prints the usual table and keeps the interleaved ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (const auto found = run.counters.find("ratio"); found != run.counters.end())
-        ratio = found->second.value;
-    }
-  }
-
-  double ratio = 0.0;  // manager / baseline, interleaved
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.ratio > 0.0) {
+  const bench::BenchResults results = bench::runAndReport(argc, argv);
+  const double ratio = results.counter("actions/interleaved", "ratio");  // manager / baseline, interleaved
+  if (ratio > 0.0) {
     std::printf(
         "action manager: %.2f times the bare loop's time for a frame of %d actions (goal: at most 3)\n",
-        reporter.ratio, kActions);
+        ratio, kActions);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/BenchReport.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "level/MapReader.h"
@@ -183,38 +184,19 @@ BENCHMARK(interleaved)
     ->UseRealTime()
     ->MinTime(2.0);
 
-/// Prints the usual table and keeps the times and the interleaved ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      if (name.starts_with("levels/map_reader")) reader = run.GetAdjustedRealTime();
-      if (name.starts_with("levels/bare_expat")) baseline = run.GetAdjustedRealTime();
-      if (const auto found = run.counters.find("ratio"); found != run.counters.end())
-        ratio = found->second.value;
-    }
-  }
-
-  double reader = 0.0;    // ms per MapReader::create
-  double baseline = 0.0;  // ms per bare parse
-  double ratio = 0.0;     // interleaved reader / baseline
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // MapReader preloads its sounds
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.ratio > 0.0) {
+  const bench::BenchResults results = bench::runAndReport(argc, argv);
+  const double reader = results.time("levels/map_reader_create");       // ms per MapReader::create
+  const double baseline = results.time("levels/bare_expat_baseline");   // ms per bare parse
+  const double ratio = results.counter("levels/interleaved", "ratio");  // interleaved reader / baseline
+  if (ratio > 0.0) {
     std::printf(
         "MapReader::create of %d maps: %.2f ms, bare expat parse: %.2f ms; interleaved ratio %.2f "
         "(goal: at most 1.5)\n",
-        kMaps, reporter.reader, reporter.baseline, reporter.ratio);
+        kMaps, reader, baseline, ratio);
   }
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchReport.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
@@ -231,30 +232,15 @@ void directBaseline(benchmark::State& state) {
 BENCHMARK(throughTheEngine)->Name("render/frame_through_engine")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(directBaseline)->Name("render/frame_direct_baseline")->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Prints the usual table and keeps each run's time per frame.
-class FrameTimeReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      (run.benchmark_name().starts_with("render/frame_through") ? engine : direct) = run.GetAdjustedRealTime();
-    }
-  }
-
-  double engine = 0.0;  // milliseconds a frame
-  double direct = 0.0;  // milliseconds a frame
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  FrameTimeReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.engine > 0.0 && reporter.direct > 0.0) {
+  const bench::BenchResults results = bench::runAndReport(argc, argv);
+  const double engine = results.time("render/frame_through_engine");   // milliseconds a frame
+  const double direct = results.time("render/frame_direct_baseline");  // milliseconds a frame
+  if (engine > 0.0 && direct > 0.0) {
     std::printf("frame through the engine: %.2f ms, direct SDL_RenderGeometry: %.2f ms, ratio %.2f (goal <= 1.3)\n",
-                reporter.engine, reporter.direct, reporter.engine / reporter.direct);
+                engine, direct, engine / direct);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchReport.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace {
@@ -89,35 +90,16 @@ void oneTransaction(benchmark::State& state) {
 BENCHMARK(committedSets)->Name("store/committed_set")->MinTime(1.0)->UseRealTime();
 BENCHMARK(oneTransaction)->Name("store/one_transaction_baseline")->MinTime(1.0)->UseRealTime();
 
-/// Prints the usual table and keeps each run's items per second.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto counter = run.counters.find("items_per_second");
-      if (counter == run.counters.end()) {
-        continue;
-      }
-      (run.benchmark_name().starts_with("store/committed") ? committed : baseline) = counter->second.value;
-    }
-  }
-
-  double committed = 0.0;  // sets per second
-  double baseline = 0.0;   // inserts per second
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.committed > 0.0 && reporter.baseline > 0.0) {
-    std::printf("committed sets per second: %.0f\n", reporter.committed);
-    std::printf("one transaction: %.0f inserts per second, %.1f times the committed sets\n", reporter.baseline,
-                reporter.baseline / reporter.committed);
+  const bench::BenchResults results = bench::runAndReport(argc, argv);
+  const double committed = results.counter("store/committed_set", "items_per_second");            // sets a second
+  const double baseline = results.counter("store/one_transaction_baseline", "items_per_second");  // inserts a second
+  if (committed > 0.0 && baseline > 0.0) {
+    std::printf("committed sets per second: %.0f\n", committed);
+    std::printf("one transaction: %.0f inserts per second, %.1f times the committed sets\n", baseline,
+                baseline / committed);
   }
   return 0;
 }

@@ -29,16 +29,12 @@ probe=$3
 dir=$4
 levels=$5
 name=$6
-: "${YULOX_ASSETS_DIR:?set it to the assets folder of the game}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+make_work_folder
 
 # The game's assets with the fixture's level file in place of maps.xml.
-mkdir "$work/assets"
-for entry in "$YULOX_ASSETS_DIR"/*; do
-  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets/"
-done
-cp "$levels" "$work/assets/maps.xml"
+make_assets_folder "$work" "$levels"
 
 # The progress store, in the store's own schema.
 mkdir "$work/data"
@@ -60,25 +56,11 @@ while IFS= read -r line; do
 done <"$dir/scripts/$name.pick"
 
 status=0
-(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --assets "$work/assets" \
-  --data "$work/data" --log-host --script "$dir/scripts/$name.txt") >"$work/raw" 2>"$work/err" || status=$?
+run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" --log-host \
+  --script "$dir/scripts/$name.txt" >"$work/raw" 2>"$work/err" || status=$?
 # The title's close poll asks the host every 0.5 s: not what these tests are about.
 { grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } | "$pick" "${paths[@]}" >"$work/out"
 echo "exit $status" >>"$work/out"
 
-if [[ -f "$dir/scripts/$name.probe" ]]; then
-  while read -r file points; do
-    [[ -z "$file" || "$file" == \#* ]] && continue
-    # shellcheck disable=SC2086  # the points are separate arguments
-    (cd "$work" && "$probe" "$file" $points) >>"$work/out" 2>>"$work/probe-err" ||
-      echo "probe of $file failed: $(cat "$work/probe-err")" >>"$work/out"
-  done <"$dir/scripts/$name.probe"
-fi
-
-# YULOX_UPDATE_EXPECTED=1 rewrites the expected output (then review the diff).
-[[ "${YULOX_UPDATE_EXPECTED:-}" == 1 ]] && cp "$work/out" "$dir/expected/$name.out"
-if ! diff -u "$dir/expected/$name.out" "$work/out"; then
-  echo "--- standard error of the run:" >&2
-  cat "$work/err" >&2
-  exit 1
-fi
+probe_shots "$probe" "$work" "$dir/scripts/$name.probe"
+compare_expected "$work" "$dir/expected/$name.out" || exit 1

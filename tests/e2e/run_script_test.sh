@@ -32,8 +32,9 @@ if [[ -f "$dir/scripts/$name.stdin" ]]; then
   script=-
   input="$dir/scripts/$name.stdin"
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+make_work_folder
 
 args=(--headless --data "$work/data")
 if [[ -n "${YULOX_ASSETS_DIR:-}" ]]; then args+=(--assets "$YULOX_ASSETS_DIR"); fi
@@ -44,27 +45,13 @@ if [[ -f "$dir/scripts/$name.args" ]]; then
 fi
 
 status=0
-(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" "${args[@]}" --script "$script") \
-  <"$input" >"$work/out" 2>"$work/err" || status=$?
+run_headless "$work" "$yulox" "${args[@]}" --script "$script" <"$input" >"$work/out" 2>"$work/err" || status=$?
 echo "exit $status" >>"$work/out"
 
-if [[ -f "$dir/scripts/$name.probe" ]]; then
-  while read -r file points; do
-    [[ -z "$file" || "$file" == \#* ]] && continue
-    # shellcheck disable=SC2086  # the points are separate arguments
-    (cd "$work" && "$probe" "$file" $points) >>"$work/out" 2>>"$work/probe-err" ||
-      echo "probe of $file failed: $(cat "$work/probe-err")" >>"$work/out"
-  done <"$dir/scripts/$name.probe"
-fi
+probe_shots "$probe" "$work" "$dir/scripts/$name.probe"
 
 failed=0
-# YULOX_UPDATE_EXPECTED=1 rewrites the expected output (then review the diff).
-[[ "${YULOX_UPDATE_EXPECTED:-}" == 1 ]] && cp "$work/out" "$dir/expected/$name.out"
-if ! diff -u "$dir/expected/$name.out" "$work/out"; then
-  echo "--- standard error of the run:" >&2
-  cat "$work/err" >&2
-  failed=1
-fi
+compare_expected "$work" "$dir/expected/$name.out" || failed=1
 if [[ -f "$dir/expected/$name.err" ]] && ! diff -u "$dir/expected/$name.err" "$work/err"; then
   failed=1
 fi

@@ -16,20 +16,18 @@ fi
 yulox=$1
 dir=$2
 case=$3
-: "${YULOX_ASSETS_DIR:?set it to the assets folder of the game}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+make_work_folder
 
-mkdir "$work/assets"
-for entry in "$YULOX_ASSETS_DIR"/*; do
-  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets/"
-done
-[[ "$case" == broken ]] && cp "$dir/data/broken-maps.xml" "$work/assets/maps.xml"
+levels=
+[[ "$case" == broken ]] && levels="$dir/data/broken-maps.xml"
+make_assets_folder "$work" "$levels"
 
 printf 'wait 1\nstate\n' >"$work/script.txt"
 status=0
-(cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --assets "$work/assets" \
-  --data "$work/data" --script "$work/script.txt") >"$work/out" 2>"$work/err" || status=$?
+run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" \
+  --script "$work/script.txt" >"$work/out" 2>"$work/err" || status=$?
 
 failed=0
 if [[ $status -ne 1 ]]; then

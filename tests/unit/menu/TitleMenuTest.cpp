@@ -4,26 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/ScriptedHost.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
-#include "tests/unit/engine/platform/TempFolder.h"
+#include "tests/unit/menu/TitleSceneFixture.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;  // seconds
-
-engine::Director& director() {
-  return engine::Director::getInstance();
-}
 
 // --- layout arithmetic ---------------------------------------------------------------
 
@@ -50,48 +40,26 @@ TEST(TitleMenuLayoutTest, ScaledFontSizesAreTheWholePartOfSizeTimesK) {
 /// A running title scene over the shipped assets, on a screen whose visible
 /// height is `visibleHeight` (960 points wide), with a scripted host whose
 /// calls are collected.
-class TitleMenuTest : public ::testing::Test {
+class TitleMenuTest : public TitleSceneFixture {
 protected:
   void SetUp() override {
-    director().reset();
-    engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR});
-    ASSERT_TRUE(engine::KeyValueStore::instance().open(storeFolder.path().string()));
-    for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {
-      ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
-                                                                               std::string(sheet) + ".png"));
-    }
-    MapReader* reader = MapReader::create("maps.xml");
-    ASSERT_NE(reader, nullptr);
-    MapReader::resetInstance(reader);
+    TitleSceneFixture::SetUp();
+    if (HasFatalFailure()) return;
+    readLevels();
     auto scripted = std::make_unique<engine::ScriptedHost>(
         [] { return static_cast<float>(director().getTotalTime()); },
         [this](const std::string& line) { hostCalls.push_back(line); });
     host = scripted.get();
     engine::HostBridge::install(std::move(scripted));
-    (void)engine::AudioEngine::takePlayLog();
   }
 
   void TearDown() override {
-    director().reset();
-    MapReader::resetInstance();
+    TitleSceneFixture::TearDown();
     engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
-    engine::AutoreleasePool::instance().drain();
-    engine::KeyValueStore::instance().close();
   }
 
   /// Starts a title scene on a screen of visible height `visibleHeight`.
-  void start(float visibleHeight = 1706.0f) {
-    director().setFrameSize({960.0f, visibleHeight});
-    scene = TitleMenu::createScene();
-    ASSERT_NE(scene, nullptr);
-    director().runWithScene(scene);
-    title = currentTitleMenu;
-    ASSERT_NE(title, nullptr);
-  }
-
-  static void runFrames(int count) {
-    for (int i = 0; i < count; ++i) director().mainLoopStep(kFrame);
-  }
+  void start(float visibleHeight = 1706.0f) { runTitle(visibleHeight); }
 
   /// A touch down and up on the centre of `node`.
   static void tap(const engine::Node* node) {
@@ -110,9 +78,6 @@ protected:
     return node->getParent()->convertToWorldSpace(node->getPosition());
   }
 
-  engine::test::TempFolder storeFolder;  // holds the progress store
-  engine::Scene* scene = nullptr;        // the running scene; the director holds it
-  TitleMenu* title = nullptr;            // its layer
   engine::ScriptedHost* host = nullptr;  // owned by the bridge
   std::vector<std::string> hostCalls;    // one JSON line per call that reached the host
 };

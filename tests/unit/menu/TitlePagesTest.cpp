@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Label.h"
@@ -21,17 +18,12 @@
 #include "menu/GridLayout.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleSubmenu.h"
-#include "tests/unit/engine/platform/TempFolder.h"
+#include "tests/unit/menu/TitleSceneFixture.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;  // seconds
 constexpr engine::Color3B kWhite{255, 255, 255};
 constexpr engine::Color3B kDone{40, 192, 211};
-
-engine::Director& director() {
-  return engine::Director::getInstance();
-}
 
 std::string mapName(const char* prefix, int number) {
   return std::string(prefix) + (number < 10 ? "0" : "") + std::to_string(number);
@@ -39,26 +31,9 @@ std::string mapName(const char* prefix, int number) {
 
 /// A running title scene on a 960 x 1706 screen over the shipped sheets and
 /// the pages' level file, with a fresh progress store.
-class TitlePagesTest : public ::testing::Test {
+class TitlePagesTest : public TitleSceneFixture {
 protected:
-  void SetUp() override {
-    director().reset();
-    engine::FileUtils::instance().setSearchPaths(
-        {std::string(YULOX_TEST_DATA_DIR) + "/menu", YULOX_ASSETS_DIR});
-    ASSERT_TRUE(engine::KeyValueStore::instance().open(storeFolder.path().string()));
-    for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {
-      ASSERT_TRUE(engine::SpriteFrameCache::instance().addSpriteFramesWithFile(std::string(sheet) + ".plist",
-                                                                               std::string(sheet) + ".png"));
-    }
-    (void)engine::AudioEngine::takePlayLog();
-  }
-
-  void TearDown() override {
-    director().reset();
-    MapReader::resetInstance();
-    engine::AutoreleasePool::instance().drain();
-    engine::KeyValueStore::instance().close();
-  }
+  TitlePagesTest() : TitleSceneFixture({std::string(YULOX_TEST_DATA_DIR) + "/menu", YULOX_ASSETS_DIR}) {}
 
   /// Stores maps `prefix`01 to `prefix``count` as done (before the level
   /// database reads them).
@@ -69,13 +44,8 @@ protected:
 
   /// Reads the level file and starts the title scene on its main page.
   void start() {
-    MapReader* reader = MapReader::create("maps.xml");
-    ASSERT_NE(reader, nullptr);
-    MapReader::resetInstance(reader);
-    director().setFrameSize({960.0f, 1706.0f});
-    director().runWithScene(TitleMenu::createScene());
-    title = currentTitleMenu;
-    ASSERT_NE(title, nullptr);
+    readLevels();
+    runTitle();
   }
 
   /// Starts and opens the level grid of normal mode `index`.
@@ -85,10 +55,6 @@ protected:
     title->selectCategory(index);
     grid = title->levelGrid;
     ASSERT_NE(grid, nullptr);
-  }
-
-  static void runFrames(int count) {
-    for (int i = 0; i < count; ++i) director().mainLoopStep(kFrame);
   }
 
   engine::Sprite* slot(int position) const {
@@ -116,8 +82,6 @@ protected:
     return result;
   }
 
-  engine::test::TempFolder storeFolder;  // holds the progress store
-  TitleMenu* title = nullptr;
   TitleSubmenu* grid = nullptr;
 };
 

@@ -77,6 +77,13 @@ class JsonWriter {
     key(name);
     return value(content);
   }
+  /// `key(name)`, then an array written by `writeItem(json, item)` for each item of `items`.
+  template <class List, class WriteItem>
+  JsonWriter& list(std::string_view name, const List& items, WriteItem writeItem) {
+    key(name).beginArray();
+    for (const auto& item : items) writeItem(*this, item);
+    return endArray();
+  }
 
  private:
   JsonWriter& open(char bracket) {
@@ -161,67 +168,69 @@ void writeSelection(JsonWriter& json, const MapReader& reader) {
   json.endObject();
 }
 
-void writeWorld(JsonWriter& json, const GameWorld& world) {
+void writeSeparator(JsonWriter& json, const engine::RefPtr<CategorySeperator>& seperator) {
+  json.beginObject()
+      .field("name", seperator->name)
+      .field("value", seperator->value)
+      .field("theme", seperator->theme)
+      .field("need", seperator->need)
+      .endObject();
+}
+
+void writeWorld(JsonWriter& json, const engine::RefPtr<GameWorld>& world) {
   json.beginObject();
-  json.field("radialSpeed", world.radialSpeed)
-      .field("startRadius", world.startRadius)
-      .field("shellDistance", world.shellDistance)
-      .field("centerRadius", world.centerRadius)
-      .field("colorCodes", world.colorCodes);
+  json.field("radialSpeed", world->radialSpeed)
+      .field("startRadius", world->startRadius)
+      .field("shellDistance", world->shellDistance)
+      .field("centerRadius", world->centerRadius)
+      .field("colorCodes", world->colorCodes);
   json.key("categoryMaps").beginObject();
   for (std::size_t i = 0; i < GameMode::listCount; ++i) {
-    json.field(std::to_string(GameMode::all[i]), world.categoryMaps[i]);
+    json.field(std::to_string(GameMode::all[i]), world->categoryMaps[i]);
   }
   json.endObject();
   json.key("separators").beginObject();
   for (std::size_t mode = 0; mode < GameMode::normalCount; ++mode) {
-    json.key(std::to_string(mode)).beginArray();
-    for (const engine::RefPtr<CategorySeperator>& seperator : world.categorySeperators[mode]) {
-      json.beginObject();
-      json.field("name", seperator->name)
-          .field("value", seperator->value)
-          .field("theme", seperator->theme)
-          .field("need", seperator->need);
-      json.endObject();
-    }
-    json.endArray();
+    json.list(std::to_string(mode), world->categorySeperators[mode], writeSeparator);
   }
   json.endObject();
   json.endObject();
 }
 
-void writeRing(JsonWriter& json, const GameMapRing& ring) {
+void writeColorSegment(JsonWriter& json, const engine::RefPtr<GameMapColorSegment>& segment) {
+  json.beginObject().field("size", segment->size).field("colorCode", segment->colorCode).endObject();
+}
+
+void writeRing(JsonWriter& json, const engine::RefPtr<GameMapRing>& ring) {
   json.beginObject();
-  json.field("segments", ring.segments);
-  json.key("colorSegments").beginArray();
-  for (const engine::RefPtr<GameMapColorSegment>& segment : ring.colorSegments) {
-    json.beginObject().field("size", segment->size).field("colorCode", segment->colorCode).endObject();
-  }
-  json.endArray();
-  json.field("speed", ring.speed);
+  json.field("segments", ring->segments);
+  json.list("colorSegments", ring->colorSegments, writeColorSegment);
+  json.field("speed", ring->speed);
   json.endObject();
 }
 
-void writeMap(JsonWriter& json, const GameMap& map) {
+void writeLine(JsonWriter& json, const engine::RefPtr<GameMapLine>& line) {
   json.beginObject();
-  json.field("globalIndex", map.globalIndex)
-      .field("name", map.name)
-      .field("flags", map.flags)
-      .field("rotateSpeed", map.rotateSpeed)
-      .field("backgroundColorCode", map.backgroundColorCode)
-      .field("centerColorCode", map.centerColorCode)
-      .field("colorBalls", map.colorBalls);
-  json.key("rings").beginArray();
-  for (const engine::RefPtr<GameMapRing>& ring : map.rings) writeRing(json, *ring);
-  json.endArray();
-  json.key("lines").beginArray();
-  for (const engine::RefPtr<GameMapLine>& line : map.lines) {
-    json.beginObject();
-    json.field("segments", line->segments).field("speed", line->speed).field("position", line->position);
-    json.endObject();
-  }
-  json.endArray();
+  json.field("segments", line->segments).field("speed", line->speed).field("position", line->position);
   json.endObject();
+}
+
+void writeMap(JsonWriter& json, const engine::RefPtr<GameMap>& map) {
+  json.beginObject();
+  json.field("globalIndex", map->globalIndex)
+      .field("name", map->name)
+      .field("flags", map->flags)
+      .field("rotateSpeed", map->rotateSpeed)
+      .field("backgroundColorCode", map->backgroundColorCode)
+      .field("centerColorCode", map->centerColorCode)
+      .field("colorBalls", map->colorBalls);
+  json.list("rings", map->rings, writeRing);
+  json.list("lines", map->lines, writeLine);
+  json.endObject();
+}
+
+void writeName(JsonWriter& json, const std::string& name) {
+  json.value(name);
 }
 
 }  // namespace
@@ -232,15 +241,9 @@ void writeLevelJson(const MapReader& reader, std::ostream& out) {
   json.field("ok", true);
   writeGlobals(json, reader);
   writeSelection(json, reader);
-  json.key("worlds").beginArray();
-  for (const engine::RefPtr<GameWorld>& world : reader.worlds) writeWorld(json, *world);
-  json.endArray();
-  json.key("maps").beginArray();
-  for (const engine::RefPtr<GameMap>& map : reader.maps) writeMap(json, *map);
-  json.endArray();
-  json.key("patchNames").beginArray();
-  for (const std::string& name : reader.patchNames) json.value(name);
-  json.endArray();
+  json.list("worlds", reader.worlds, writeWorld);
+  json.list("maps", reader.maps, writeMap);
+  json.list("patchNames", reader.patchNames, writeName);
   json.endObject();
   out << '\n';
 }

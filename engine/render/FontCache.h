@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -23,9 +24,10 @@ public:
 
 private:
   FontCache() = default;
-  [[nodiscard]] static TTF_Font* openFont(const std::string& name, int pixelSize);
+  [[nodiscard]] TTF_Font* openFont(const std::string& name, int pixelSize);
 
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr marks a failed open
+  std::set<std::string> reportedMissing_;  // font names found missing, reported once each
 };
 
 }  // namespace engine

@@ -179,5 +179,13 @@ TEST_F(LabelTest, AMissingFontGivesAnEmptyLabel) {
   EXPECT_EQ(inkBounds()[0], -1);
 }
 
+TEST_F(LabelTest, AMissingFontIsReportedOnceWhateverTheSizesAsked) {
+  ::testing::internal::CaptureStderr();
+  for (const float size : {30.0f, 40.0f, 40.0f, 72.0f}) {
+    EXPECT_NE(Label::createWithTTF("text", "fonts/absent.ttf", size), nullptr);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "render: font 'fonts/absent.ttf' not found\n");
+}
+
 }  // namespace
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace app {
 
-std::unique_ptr<engine::Application> createApplication() { return std::make_unique<AppDelegate>(); }
+std::unique_ptr<engine::Application> createApplication() {
+  return std::make_unique<AppDelegate>();
+}
 
 std::unique_ptr<engine::Application> launchApplication(const ApplicationFactory& factory) {
   std::unique_ptr<engine::Application> application = factory();

@@ -54,12 +54,24 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
   engine::EventDispatcher& events = director.getEventDispatcher();
   using Kind = engine::WindowEvent::Kind;
   switch (event.kind) {
-    case Kind::TouchBegan: events.dispatchTouchBegan(event.location); break;
-    case Kind::TouchMoved: events.dispatchTouchMoved(event.location); break;
-    case Kind::TouchEnded: events.dispatchTouchEnded(event.location); break;
-    case Kind::BackPressed: events.dispatchKeyPressed(engine::KeyCode::Back); break;
-    case Kind::BackReleased: events.dispatchKeyReleased(engine::KeyCode::Back); break;
-    case Kind::ToggleFullscreen: window_.toggleFullscreen(); break;
+    case Kind::TouchBegan:
+      events.dispatchTouchBegan(event.location);
+      break;
+    case Kind::TouchMoved:
+      events.dispatchTouchMoved(event.location);
+      break;
+    case Kind::TouchEnded:
+      events.dispatchTouchEnded(event.location);
+      break;
+    case Kind::BackPressed:
+      events.dispatchKeyPressed(engine::KeyCode::Back);
+      break;
+    case Kind::BackReleased:
+      events.dispatchKeyReleased(engine::KeyCode::Back);
+      break;
+    case Kind::ToggleFullscreen:
+      window_.toggleFullscreen();
+      break;
     case Kind::FocusLost:
       if (!inBackground_) application_.applicationDidEnterBackground();
       inBackground_ = true;
@@ -68,14 +80,19 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
       if (inBackground_) application_.applicationWillEnterForeground();
       inBackground_ = false;
       break;
-    case Kind::Resized: director.setFrameSize(window_.drawableSize()); break;
-    case Kind::Close: director.end(); break;
+    case Kind::Resized:
+      director.setFrameSize(window_.drawableSize());
+      break;
+    case Kind::Close:
+      director.end();
+      break;
   }
 }
 
 int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
   std::optional<engine::Size> size;
-  if (options.size) size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
+  if (options.size)
+    size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
   if (!window) return 1;
   engine::Director& director = engine::Director::getInstance();
@@ -85,8 +102,8 @@ int runDesktop(const Options& options, engine::ScriptedHost* host, const Applica
   int status = 1;
   if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {
     status = 0;
-    WindowEventHandler handler({[&] { window->toggleFullscreen(); }, [&] { return window->getDrawableSize(); }},
-                               *application);
+    WindowEventHandler handler(
+        {[&] { window->toggleFullscreen(); }, [&] { return window->getDrawableSize(); }}, *application);
     if (options.scriptPath) {
       // The script drives the window: fixed frames, each drawn, events polled after each.
       EngineTarget target(window->getRenderer(), host, [&] { window->pollEvents(std::ref(handler)); });

@@ -22,7 +22,9 @@ std::uint64_t framesFor(float seconds) {
 Driver::Driver(DriverTarget& target, std::ostream& out, std::ostream& err)
     : target_(target), out_(out), err_(err) {}
 
-float Driver::getTime() const { return static_cast<float>(static_cast<double>(frames_) / Driver::kFramesPerSecond); }
+float Driver::getTime() const {
+  return static_cast<float>(static_cast<double>(frames_) / Driver::kFramesPerSecond);
+}
 
 int Driver::run(std::istream& in) {
   ScriptReader reader(in);

@@ -18,9 +18,9 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommandTable[] = {
-    {"frames", Kind::Frames, "N", 1}, {"wait", Kind::Wait, "S", 1},           {"tap", Kind::Tap, "X Y", 2},
-    {"down", Kind::Down, "X Y", 2},   {"move", Kind::Move, "X Y", 2},         {"up", Kind::Up, "X Y", 2},
-    {"key", Kind::KeyBack, "back", 1}, {"shot", Kind::Shot, "FILE", 1},       {"state", Kind::State, "", 0},
+    {"frames", Kind::Frames, "N", 1},      {"wait", Kind::Wait, "S", 1},    {"tap", Kind::Tap, "X Y", 2},
+    {"down", Kind::Down, "X Y", 2},        {"move", Kind::Move, "X Y", 2},  {"up", Kind::Up, "X Y", 2},
+    {"key", Kind::KeyBack, "back", 1},     {"shot", Kind::Shot, "FILE", 1}, {"state", Kind::State, "", 0},
     {"host", Kind::Host, "NAME VALUE", 2}, {"quit", Kind::Quit, "", 0},
 };
 
@@ -120,7 +120,9 @@ ParsedLine parseDriverLine(std::string_view line) {
   return "unknown command '" + std::string(word) + "'";
 }
 
-std::string ScriptError::toString() const { return "script:" + std::to_string(line) + ": " + message; }
+std::string ScriptError::toString() const {
+  return "script:" + std::to_string(line) + ": " + message;
+}
 
 std::optional<DriverCommand> ScriptReader::next() {
   if (error_) return std::nullopt;

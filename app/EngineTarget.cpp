@@ -12,7 +12,9 @@ namespace app {
 
 namespace {
 
-engine::EventDispatcher& events() { return engine::Director::getInstance().getEventDispatcher(); }
+engine::EventDispatcher& events() {
+  return engine::Director::getInstance().getEventDispatcher();
+}
 
 }  // namespace
 
@@ -25,15 +27,25 @@ void EngineTarget::runFrame(float dt) {
   if (afterFrame_) afterFrame_();
 }
 
-bool EngineTarget::isMainLoopRunning() const { return !engine::Director::getInstance().isEnded(); }
+bool EngineTarget::isMainLoopRunning() const {
+  return !engine::Director::getInstance().isEnded();
+}
 
-void EngineTarget::endMainLoop() { engine::Director::getInstance().end(); }
+void EngineTarget::endMainLoop() {
+  engine::Director::getInstance().end();
+}
 
-void EngineTarget::touchDown(engine::Vec2 location) { events().dispatchTouchBegan(location); }
+void EngineTarget::touchDown(engine::Vec2 location) {
+  events().dispatchTouchBegan(location);
+}
 
-void EngineTarget::touchMove(engine::Vec2 location) { events().dispatchTouchMoved(location); }
+void EngineTarget::touchMove(engine::Vec2 location) {
+  events().dispatchTouchMoved(location);
+}
 
-void EngineTarget::touchUp(engine::Vec2 location) { events().dispatchTouchEnded(location); }
+void EngineTarget::touchUp(engine::Vec2 location) {
+  events().dispatchTouchEnded(location);
+}
 
 void EngineTarget::keyBack() {
   events().dispatchKeyPressed(engine::KeyCode::Back);

@@ -70,7 +70,9 @@ JsonWriter& JsonWriter::value(bool flag) {
   return *this;
 }
 
-JsonWriter& JsonWriter::value(int number) { return value(static_cast<long long>(number)); }
+JsonWriter& JsonWriter::value(int number) {
+  return value(static_cast<long long>(number));
+}
 
 JsonWriter& JsonWriter::value(long long number) {
   beforeValue();
@@ -113,17 +115,29 @@ void JsonWriter::beforeValue() {
   scope.empty = false;
 }
 
-void JsonWriter::raw(std::string_view text) { text_.append(text); }
+void JsonWriter::raw(std::string_view text) {
+  text_.append(text);
+}
 
 void JsonWriter::writeString(std::string_view text) {
   raw("\"");
   for (const char ch : text) {
     switch (ch) {
-      case '"': raw("\\\""); break;
-      case '\\': raw("\\\\"); break;
-      case '\n': raw("\\n"); break;
-      case '\r': raw("\\r"); break;
-      case '\t': raw("\\t"); break;
+      case '"':
+        raw("\\\"");
+        break;
+      case '\\':
+        raw("\\\\");
+        break;
+      case '\n':
+        raw("\\n");
+        break;
+      case '\r':
+        raw("\\r");
+        break;
+      case '\t':
+        raw("\\t");
+        break;
       default:
         if (static_cast<unsigned char>(ch) < 0x20) {
           std::array<char, 8> escaped{};

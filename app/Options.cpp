@@ -109,7 +109,9 @@ std::optional<Options::PixelSize> Options::screenSize() const {
   return std::nullopt;
 }
 
-bool Options::usesScriptedHost() const { return headless || scriptPath || !host.empty() || logHost; }
+bool Options::usesScriptedHost() const {
+  return headless || scriptPath || !host.empty() || logHost;
+}
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
   Options options;

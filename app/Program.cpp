@@ -48,7 +48,8 @@ void setUpAssets(const Options& options, const std::string& executablePath) {
 }
 
 void setUpStore(const Options& options) {
-  const std::string folder = options.dataDir.empty() ? engine::KeyValueStore::defaultFolder() : options.dataDir;
+  const std::string folder =
+      options.dataDir.empty() ? engine::KeyValueStore::defaultFolder() : options.dataDir;
   // A store that cannot open keeps values in memory and says so itself.
   (void)engine::KeyValueStore::instance().open(folder);
 }
@@ -58,8 +59,8 @@ engine::ScriptedHost* setUpHost(const Options& options) {
   if (!options.usesScriptedHost()) {
     // The heart ("showFavorite") and the rating box ("rateTheApp") both open
     // the game's web page.
-    engine::HostBridge::install(std::make_unique<engine::DesktopHost>([] { engine::Director::getInstance().end(); },
-                                                                      engine::DesktopHost::Links{options.url, options.url}));
+    engine::HostBridge::install(std::make_unique<engine::DesktopHost>(
+        [] { engine::Director::getInstance().end(); }, engine::DesktopHost::Links{options.url, options.url}));
     return nullptr;
   }
   engine::ScriptedHost::Sink sink;
@@ -87,7 +88,8 @@ int runHeadless(const Options& options, engine::ScriptedHost* host, const Applic
     return 1;
   }
   const Options::PixelSize size = *options.screenSize();
-  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(size.width, size.height);
+  std::unique_ptr<engine::SdlRenderer> renderer =
+      engine::SdlRenderer::createOffscreen(size.width, size.height);
   if (!renderer) return 1;
   engine::Director& director = engine::Director::getInstance();
   director.setFrameSize({static_cast<float>(size.width), static_cast<float>(size.height)});
@@ -121,7 +123,8 @@ int runProgram(const Options& options, const std::string& executablePath, const 
   if (options.seed) engine::Random::seed(*options.seed);
   engine::ScriptedHost* host = setUpHost(options);
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
-  const int status = options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);
+  const int status =
+      options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);
   // A game that could not start (its level file is missing or broken) ends
   // its main loop itself; the run must still fail.
   return AppDelegate::hasStartFailed() ? 1 : status;

@@ -23,7 +23,7 @@ constexpr float kTurn = 3600.0f;                 // degrees
 
 /// 10,000 nodes, every other one moving by kDelta, the others turning by kTurn.
 class ManagedFrames {
- public:
+public:
   ManagedFrames() {
     nodes_.reserve(kActions);
     for (int i = 0; i < kActions; ++i) {
@@ -40,7 +40,7 @@ class ManagedFrames {
   void step() { manager_.update(kFrame); }
   [[nodiscard]] float result() const { return nodes_.back()->getRotation() + nodes_.front()->getPositionX(); }
 
- private:
+private:
   engine::ActionManager manager_;
   std::vector<engine::RefPtr<engine::Node>> nodes_;
 };
@@ -48,7 +48,7 @@ class ManagedFrames {
 /// The same relative interpolation as MoveBy and RotateBy on plain structs,
 /// without nodes, actions or the manager.
 class BareFrames {
- public:
+public:
   BareFrames() : tweens_(kActions), bodies_(kActions) {
     for (std::size_t i = 0; i < tweens_.size(); ++i)
       tweens_[i].delta = i % 2 == 0 ? kDelta : engine::Vec2{kTurn, 0};
@@ -74,7 +74,7 @@ class BareFrames {
   }
   [[nodiscard]] float result() const { return bodies_.back().rotation + bodies_.front().position.x; }
 
- private:
+private:
   /// What a move-by or turn-by keeps.
   struct Tween {
     double elapsed = 0.0;  // seconds

@@ -13,7 +13,7 @@ namespace bench {
 
 /// What each benchmark reported, by the name given with ->Name().
 class BenchResults {
- public:
+public:
   /// The run's adjusted real time in the benchmark's own unit (per iteration); 0 when it did not run.
   [[nodiscard]] double time(const std::string& name) const {
     const auto found = runs_.find(name);
@@ -32,7 +32,7 @@ class BenchResults {
     runs_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.counters};
   }
 
- private:
+private:
   struct Recorded {
     double time;  // adjusted real time, in the benchmark's unit
     benchmark::UserCounters counters;
@@ -43,7 +43,7 @@ class BenchResults {
 
 /// Prints the usual table and records every run (not the aggregates of repetitions).
 class RecordingReporter : public benchmark::ConsoleReporter {
- public:
+public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {

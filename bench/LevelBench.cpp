@@ -78,7 +78,7 @@ std::string generatedLevelFile() {
 
 /// The generated file in a fresh folder that is the only file search path.
 class LevelFile {
- public:
+public:
   LevelFile() {
     std::string pattern = (fs::temp_directory_path() / "yulox-bench-XXXXXX").string();
     folder = mkdtemp(pattern.data());
@@ -94,7 +94,7 @@ class LevelFile {
 
   [[nodiscard]] std::string path() const { return (folder / "maps.xml").string(); }
 
- private:
+private:
   fs::path folder;
 };
 

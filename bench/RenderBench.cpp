@@ -88,13 +88,13 @@ public:
 
 private:
   void submit(const DirectBatch& batch) {
-    SDL_RenderGeometry(renderer_->getSdlRenderer(), batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()), nullptr,
-                       0);
+    SDL_RenderGeometry(renderer_->getSdlRenderer(), batch.texture, batch.vertices.data(),
+                       static_cast<int>(batch.vertices.size()), nullptr, 0);
   }
 
   void buildSheet() {
-    SDL_Surface* pixels =
-        SDL_CreateRGBSurfaceWithFormat(0, kFrameSize * kFramesInSheet, kFrameSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, kFrameSize * kFramesInSheet, kFrameSize, 32,
+                                                         SDL_PIXELFORMAT_RGBA32);
     for (int i = 0; i < kFramesInSheet; ++i) {
       const SDL_Rect cell{i * kFrameSize + 4, 4, kFrameSize - 8, kFrameSize - 8};
       SDL_FillRect(pixels, &cell, SDL_MapRGBA(pixels->format, 255, static_cast<Uint8>(30 * i), 255, 255));
@@ -112,7 +112,8 @@ private:
       const int count = kTriangles / kDrawNodes + (n < kTriangles % kDrawNodes ? 1 : 0);
       for (int t = 0; t < count; ++t) {
         const Vec2 p{x(random), y(random)};
-        node->drawTriangle(p, p + Vec2{offset(random), offset(random)}, p + Vec2{offset(random), offset(random)},
+        node->drawTriangle(p, p + Vec2{offset(random), offset(random)},
+                           p + Vec2{offset(random), offset(random)},
                            Color4F{channel(random), channel(random), channel(random), 1.0f});
       }
       node->setRotation(static_cast<float>(n));
@@ -178,7 +179,7 @@ private:
     for (Label* label : labels_) {
       DirectBatch batch;
       SDL_Surface* text = font != nullptr ? TTF_RenderUTF8_Blended(font, label->getString().c_str(),
-                                                                    SDL_Color{255, 255, 255, 255})
+                                                                   SDL_Color{255, 255, 255, 255})
                                           : nullptr;
       if (text == nullptr) continue;
       batch.texture = SDL_CreateTextureFromSurface(sdl, text);
@@ -229,7 +230,10 @@ void directBaseline(benchmark::State& state) {
   for (auto _ : state) screen().drawDirectly();
 }
 
-BENCHMARK(throughTheEngine)->Name("render/frame_through_engine")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(throughTheEngine)
+    ->Name("render/frame_through_engine")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(directBaseline)->Name("render/frame_direct_baseline")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
@@ -239,8 +243,9 @@ int main(int argc, char** argv) {
   const double engine = results.time("render/frame_through_engine");   // milliseconds a frame
   const double direct = results.time("render/frame_direct_baseline");  // milliseconds a frame
   if (engine > 0.0 && direct > 0.0) {
-    std::printf("frame through the engine: %.2f ms, direct SDL_RenderGeometry: %.2f ms, ratio %.2f (goal <= 1.3)\n",
-                engine, direct, engine / direct);
+    std::printf(
+        "frame through the engine: %.2f ms, direct SDL_RenderGeometry: %.2f ms, ratio %.2f (goal <= 1.3)\n",
+        engine, direct, engine / direct);
   }
   return 0;
 }

@@ -34,7 +34,9 @@ private:
   fs::path path_;
 };
 
-std::string keyFor(long long i) { return "com.zup.yulox.d.map" + std::to_string(i % 1000); }
+std::string keyFor(long long i) {
+  return "com.zup.yulox.d.map" + std::to_string(i % 1000);
+}
 
 void committedSets(benchmark::State& state) {
   BenchFolder folder;
@@ -94,8 +96,9 @@ BENCHMARK(oneTransaction)->Name("store/one_transaction_baseline")->MinTime(1.0)-
 
 int main(int argc, char** argv) {
   const bench::BenchResults results = bench::runAndReport(argc, argv);
-  const double committed = results.counter("store/committed_set", "items_per_second");            // sets a second
-  const double baseline = results.counter("store/one_transaction_baseline", "items_per_second");  // inserts a second
+  const double committed = results.counter("store/committed_set", "items_per_second");  // sets a second
+  const double baseline =
+      results.counter("store/one_transaction_baseline", "items_per_second");  // inserts a second
   if (committed > 0.0 && baseline > 0.0) {
     std::printf("committed sets per second: %.0f\n", committed);
     std::printf("one transaction: %.0f inserts per second, %.1f times the committed sets\n", baseline,

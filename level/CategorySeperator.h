@@ -8,7 +8,7 @@
 /// the maps at positions >= `value`: they use scheme `theme` and can be reached
 /// only once `need` maps of the mode are done.
 class CategorySeperator : public engine::Ref {
- public:
+public:
   /// A new autoreleased separator. Note the argument order (value, need, theme)
   /// differs from the field order (value, theme, need).
   static CategorySeperator* create(const std::string& name, int value, int need, int theme);
@@ -18,7 +18,7 @@ class CategorySeperator : public engine::Ref {
   int theme = 0;     // index into the scheme table for the maps it governs
   int need = 0;      // done maps of the mode needed to reach those maps
 
- protected:
+protected:
   CategorySeperator() = default;
   ~CategorySeperator() override = default;
 };

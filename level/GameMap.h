@@ -19,7 +19,7 @@ inline constexpr std::uint32_t FlagGoRound = 0x20;
 
 /// One level.
 class GameMap : public engine::Ref {
- public:
+public:
   GameMap() = default;
 
   /// The flag bits of a "flags" text: each letter r, t, e, c, a sets its bit,
@@ -48,6 +48,6 @@ class GameMap : public engine::Ref {
   int backgroundColorCode = -1;  // 0-based colour list index of the background; -1 = the scheme's
   int centerColorCode = -1;      // 0-based colour list index a ball needs at the centre; -1 = none
 
- protected:
+protected:
   ~GameMap() override = default;
 };

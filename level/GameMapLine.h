@@ -6,7 +6,7 @@
 
 /// One straight row of segments of a map.
 class GameMapLine : public engine::Ref {
- public:
+public:
   GameMapLine() = default;
 
   /// Appends a shell type code to `segments`.
@@ -16,6 +16,6 @@ class GameMapLine : public engine::Ref {
   float speed = 0.0f;         // "speed" of the line element
   float position = 0.0f;      // "pos" of the line element
 
- protected:
+protected:
   ~GameMapLine() override = default;
 };

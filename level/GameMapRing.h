@@ -9,20 +9,20 @@
 /// One part of a colour ring: it spans `size` divided by the sum of the sizes
 /// of its ring, of the full circle.
 class GameMapColorSegment : public engine::Ref {
- public:
+public:
   GameMapColorSegment() = default;
 
   int size = 0;       // relative length
   int colorCode = 0;  // colour code, bit 0x40 set: entry (colorCode - 64) of the colour list
 
- protected:
+protected:
   ~GameMapColorSegment() override = default;
 };
 
 /// One ring of a map. A plain ring has `segments` and no colour segments; a
 /// colour ring has colour segments and no `segments`.
 class GameMapRing : public engine::Ref {
- public:
+public:
   GameMapRing() = default;
 
   /// Appends a shell type code (0 breakable, 1 deadly, 2 double; other values
@@ -37,6 +37,6 @@ class GameMapRing : public engine::Ref {
   RefList<GameMapColorSegment> colorSegments;  // parts of a colour ring, in file order
   float speed = 0.0f;  // turns per rotation step (shellSpeed seconds); sign = direction
 
- protected:
+protected:
   ~GameMapRing() override = default;
 };

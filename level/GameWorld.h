@@ -16,7 +16,7 @@ class MapReader;
 /// per mode and one separator list per normal mode. Made by the level file
 /// reader, which it belongs to.
 class GameWorld : public engine::Ref {
- public:
+public:
   /// A world of `reader` (not owned) with empty lists.
   explicit GameWorld(const MapReader* reader);
 
@@ -46,10 +46,10 @@ class GameWorld : public engine::Ref {
   std::array<RefList<CategorySeperator>, GameMode::normalCount>
       categorySeperators;  // per normal mode, file order
 
- protected:
+protected:
   ~GameWorld() override = default;
 
- private:
+private:
   friend class MapReader;
 
   const MapReader* reader;  // the level database whose maps the indices name; cleared when it is destroyed

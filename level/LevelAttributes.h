@@ -19,7 +19,7 @@ float readLeadingFloat(std::string_view text);
 /// when a name repeats, the first occurrence wins; an absent attribute reads as
 /// 0, 0.0 or "".
 class LevelAttributes {
- public:
+public:
   /// `pairs` is the parser's null-terminated list name, value, name, value, ...,
   /// nullptr (or nullptr for none); it must outlive this view.
   explicit LevelAttributes(const char** attributePairs) : pairs(attributePairs) {}
@@ -30,6 +30,6 @@ class LevelAttributes {
   [[nodiscard]] float getFloat(std::string_view name) const;
   [[nodiscard]] std::string getString(std::string_view name) const;
 
- private:
+private:
   const char** pairs;
 };

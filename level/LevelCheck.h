@@ -35,7 +35,7 @@ struct LevelFinding {
 /// once the file is read (finish), colour maps without a centre colour or
 /// with segment colours no ball carries.
 class LevelChecker : public LevelReadListener {
- public:
+public:
   void elementStarting(const MapReader& reader, std::string_view name, const LevelAttributes& attributes,
                        int line, int column) override;
   /// The checks that need whole maps.
@@ -43,7 +43,7 @@ class LevelChecker : public LevelReadListener {
 
   std::vector<LevelFinding> findings;  // in the order found
 
- private:
+private:
   struct Place {
     int line = 0;
     int column = 0;

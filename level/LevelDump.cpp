@@ -13,7 +13,7 @@ namespace {
 
 /// A JSON writer for one line: ", " between items, ": " after keys.
 class JsonWriter {
- public:
+public:
   explicit JsonWriter(std::ostream& stream) : out(stream) {}
 
   JsonWriter& beginObject() { return open('{'); }
@@ -85,7 +85,7 @@ class JsonWriter {
     return endArray();
   }
 
- private:
+private:
   JsonWriter& open(char bracket) {
     separate();
     out << bracket;

@@ -8,7 +8,7 @@ class MapReader;
 
 /// Watches the level file reader element by element; the level checker is one.
 class LevelReadListener {
- public:
+public:
   virtual ~LevelReadListener() = default;
 
   /// Called for every start tag before `reader` acts on it, with the position

@@ -30,7 +30,7 @@ class LevelReadListener;
 /// colour list, and a background index that names no colour, take the colour
 /// the same lookup gives code 1 (the scheme's `shellType1`).
 class MapReader : public engine::Ref, public engine::SAXDelegator {
- public:
+public:
   /// The single instance. The first call reads "maps.xml" (create) and keeps
   /// one reference for the rest of the process; if that fails it returns
   /// nullptr and keeps nothing, so the next call tries again.
@@ -123,11 +123,11 @@ class MapReader : public engine::Ref, public engine::SAXDelegator {
   void endElement(const char* name) override;
   void textHandler(const char* text, int length) override;
 
- protected:
+protected:
   MapReader() = default;
   ~MapReader() override;
 
- private:
+private:
   /// The reader's part of one element of the level file.
   using ElementHandler = void (MapReader::*)(const LevelAttributes&);
   struct Element {
@@ -172,7 +172,7 @@ class MapReader : public engine::Ref, public engine::SAXDelegator {
   LevelReadListener* readListener = nullptr;        // not owned
   const engine::SAXParser* activeParser = nullptr;  // the parse running now, for positions
 
- public:
+public:
   int shellWidth = 0;       // ring thickness, also the height of line segments (design points)
   float shellSpeed = 0.0f;  // seconds of one rotation step of the rings
   int ballRadius = 0;       // stored only

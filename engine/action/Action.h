@@ -19,7 +19,7 @@ namespace engine {
 /// at its first step, not when it is run: the node may be placed between
 /// `runAction` and the next frame. Duration-0 actions finish on their first step.
 class Action : public Ref {
- public:
+public:
   [[nodiscard]] int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
   /// The node this action runs on; nullptr before it runs and once stopped.
@@ -39,7 +39,7 @@ class Action : public Ref {
   /// steps no further.
   virtual void stop();
 
- protected:
+protected:
   explicit Action(float duration) : duration_(duration) {}
   ~Action() override = default;
 
@@ -54,7 +54,7 @@ class Action : public Ref {
   /// each child step.
   [[nodiscard]] bool isStopped() const { return target_ == nullptr; }
 
- private:
+private:
   friend class ActionManager;  // keeps managerSlot_
 
   Node* target_ = nullptr;  // not retained: the action manager retains it
@@ -68,19 +68,19 @@ class Action : public Ref {
 /// progress, 0 at the start and 1 at the end. Eases may pass values outside
 /// [0, 1] (back eases overshoot); subclasses extrapolate linearly there.
 class ActionInterval : public Action {
- public:
+public:
   void startWithTarget(Node* target) override;
   float step(float dt) override;
 
   /// Sets the target to its state at `progress`.
   virtual void update(float progress) = 0;
 
- protected:
+protected:
   explicit ActionInterval(float duration);
   /// Reads the start values from the target; called on the first step.
   virtual void onStart() {}
 
- private:
+private:
   friend class ActionEase;  // starts and drives the action it wraps
 
   void startIfNeeded();
@@ -92,10 +92,10 @@ class ActionInterval : public Action {
 
 /// An action that happens at once on its first step and takes no time.
 class ActionInstant : public Action {
- public:
+public:
   float step(float dt) override;
 
- protected:
+protected:
   ActionInstant() : Action(0.0f) {}
   /// Does the action's one thing to the target.
   virtual void perform() = 0;

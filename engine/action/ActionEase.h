@@ -10,18 +10,18 @@ namespace engine {
 /// Retains the wrapped action. Wraps tweens (move, scale, rotate, fade, tint,
 /// jump, delay), not composites.
 class ActionEase : public ActionInterval {
- public:
+public:
   using Curve = float (*)(float);
 
   void startWithTarget(Node* target) override;
   void update(float progress) override;
   void stop() override;
 
- protected:
+protected:
   ActionEase(ActionInterval* action, Curve curve);
   void onStart() override;
 
- private:
+private:
   RefPtr<ActionInterval> action_;
   Curve curve_;
 };
@@ -29,10 +29,10 @@ class ActionEase : public ActionInterval {
 /// The ease of one curve; the game uses the named aliases below.
 template <float (*CurveFunction)(float)>
 class EaseCurve final : public ActionEase {
- public:
+public:
   static EaseCurve* create(ActionInterval* action) { return autoreleased(new EaseCurve(action)); }
 
- private:
+private:
   explicit EaseCurve(ActionInterval* action) : ActionEase(action, CurveFunction) {}
 };
 

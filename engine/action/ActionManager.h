@@ -17,7 +17,7 @@ class Node;
 /// inside an action's step or call-back without anyone being skipped or
 /// stepped twice in that update. Finished actions are removed and released.
 class ActionManager {
- public:
+public:
   ActionManager();
   ~ActionManager();
   ActionManager(const ActionManager&) = delete;
@@ -41,7 +41,7 @@ class ActionManager {
   /// Advances every unpaused action by `dt` seconds.
   void update(float dt);
 
- private:
+private:
   struct Impl;
   Impl* impl_;
 };

@@ -11,7 +11,7 @@ namespace engine {
 /// time to the next, so instant steps (call-backs, remove-self) right after an
 /// interval run in the same frame that interval ends. Retains its actions.
 class Sequence : public Action {
- public:
+public:
   static Sequence* create(std::initializer_list<Action*> actions);
   static Sequence* create(const std::vector<Action*>& actions);
 
@@ -19,17 +19,17 @@ class Sequence : public Action {
   float step(float dt) override;
   void stop() override;
 
- protected:
+protected:
   explicit Sequence(const std::vector<Action*>& actions);
 
- private:
+private:
   std::vector<RefPtr<Action>> actions_;
   std::size_t current_ = 0;  // index of the running action
 };
 
 /// Runs actions side by side; done when the longest is. Retains its actions.
 class Spawn : public Action {
- public:
+public:
   static Spawn* create(std::initializer_list<Action*> actions);
   static Spawn* create(const std::vector<Action*>& actions);
 
@@ -37,28 +37,28 @@ class Spawn : public Action {
   float step(float dt) override;
   void stop() override;
 
- protected:
+protected:
   explicit Spawn(const std::vector<Action*>& actions);
 
- private:
+private:
   std::vector<RefPtr<Action>> actions_;
 };
 
 /// Runs an action `times` times; each loop starts where the last one left off
 /// and gets its unused time. Retains the action.
 class Repeat : public Action {
- public:
+public:
   static Repeat* create(Action* action, unsigned times);
 
   void startWithTarget(Node* target) override;
   float step(float dt) override;
   void stop() override;
 
- protected:
+protected:
   Repeat(Action* action, unsigned times, float duration);
   static constexpr unsigned kEndless = 0xFFFFFFFFu;
 
- private:
+private:
   /// Starts the next loop; false when none is left to run in this step.
   bool startNextLoop();
 
@@ -71,10 +71,10 @@ class Repeat : public Action {
 /// exact rate: the time of each frame carries over from loop to loop. A loop
 /// that takes no time runs once per frame.
 class RepeatForever : public Repeat {
- public:
+public:
   static RepeatForever* create(Action* action);
 
- protected:
+protected:
   explicit RepeatForever(Action* action);
 };
 

@@ -9,33 +9,33 @@ namespace engine {
 
 /// Puts the node at `position` (design points, in the parent's space) at once.
 class Place : public ActionInstant {
- public:
+public:
   static Place* create(Vec2 position);
 
- protected:
+protected:
   explicit Place(Vec2 position) : position_(position) {}
   void perform() override;
 
- private:
+private:
   Vec2 position_;
 };
 
 /// Makes the node visible.
 class Show : public ActionInstant {
- public:
+public:
   static Show* create();
 
- protected:
+protected:
   Show() = default;
   void perform() override;
 };
 
 /// Hides the node.
 class Hide : public ActionInstant {
- public:
+public:
   static Hide* create();
 
- protected:
+protected:
   Hide() = default;
   void perform() override;
 };
@@ -45,10 +45,10 @@ class Hide : public ActionInstant {
 /// run. Safe as the last step of a sequence the node runs: the action manager
 /// keeps the node alive until the update is over.
 class RemoveSelf : public ActionInstant {
- public:
+public:
   static RemoveSelf* create();
 
- protected:
+protected:
   RemoveSelf() = default;
   void perform() override;
 };
@@ -56,14 +56,14 @@ class RemoveSelf : public ActionInstant {
 /// Calls a function. It may stop or start actions, this one's included, and
 /// change the scene graph.
 class CallFunc : public ActionInstant {
- public:
+public:
   static CallFunc* create(std::function<void()> function);
 
- protected:
+protected:
   explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {}
   void perform() override;
 
- private:
+private:
   std::function<void()> function_;
 };
 

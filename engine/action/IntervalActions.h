@@ -15,7 +15,7 @@ namespace engine {
 /// changes the value at offset d is exactly start + d.
 template <class T>
 class RelativeValue {
- public:
+public:
   void begin(T current) {
     base_ = current;
     last_ = current;
@@ -28,22 +28,22 @@ class RelativeValue {
     return last_;
   }
 
- private:
+private:
   T base_{};  // where the action started, moved along by outside changes
   T last_{};  // what the action set last
 };
 
 /// Moves the node's position to `position` (design points, in the parent's space).
 class MoveTo : public ActionInterval {
- public:
+public:
   static MoveTo* create(float duration, Vec2 position);
   void update(float progress) override;
 
- protected:
+protected:
   MoveTo(float duration, Vec2 position) : ActionInterval(duration), end_(position) {}
   void onStart() override;
 
- private:
+private:
   Vec2 start_;
   Vec2 end_;
 };
@@ -51,65 +51,65 @@ class MoveTo : public ActionInterval {
 /// Moves the node by `delta` (design points) relative to wherever it is on
 /// each step; combines with other moves and with positions set meanwhile.
 class MoveBy : public ActionInterval {
- public:
+public:
   static MoveBy* create(float duration, Vec2 delta);
   void update(float progress) override;
 
- protected:
+protected:
   MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
   void onStart() override;
 
- private:
+private:
   Vec2 delta_;
   RelativeValue<Vec2> position_;
 };
 
 /// Scales the node to x and y factors.
 class ScaleTo : public ActionInterval {
- public:
+public:
   static ScaleTo* create(float duration, float scale);
   static ScaleTo* create(float duration, float scaleX, float scaleY);
   void update(float progress) override;
 
- protected:
+protected:
   ScaleTo(float duration, float scaleX, float scaleY) : ActionInterval(duration), end_(scaleX, scaleY) {}
   void onStart() override;
   /// The scale at the start (x, y).
   [[nodiscard]] Vec2 startScale() const { return start_; }
   void setEndScale(Vec2 end) { end_ = end; }
 
- private:
+private:
   Vec2 start_;  // x and y factors
   Vec2 end_;
 };
 
 /// Multiplies the node's scale by x and y factors over the duration.
 class ScaleBy : public ScaleTo {
- public:
+public:
   static ScaleBy* create(float duration, float factor);
   static ScaleBy* create(float duration, float factorX, float factorY);
 
- protected:
+protected:
   ScaleBy(float duration, float factorX, float factorY)
       : ScaleTo(duration, factorX, factorY), factor_(factorX, factorY) {}
   void onStart() override;
 
- private:
+private:
   Vec2 factor_;
 };
 
 /// Turns the node to `degrees` (clockwise) linearly from its present angle,
 /// however far: from 0 to 720 it turns twice; no shortest way round.
 class RotateTo : public ActionInterval {
- public:
+public:
   static RotateTo* create(float duration, float degrees);
   void update(float progress) override;
 
- protected:
+protected:
   RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
   void onStart() override;
 
- private:
+private:
   float start_ = 0.0f;  // degrees clockwise
   float end_;
 };
@@ -118,64 +118,64 @@ class RotateTo : public ActionInterval {
 /// step. Repeated forever it keeps an exact rate: each loop ends exactly
 /// `degrees` past where it began.
 class RotateBy : public ActionInterval {
- public:
+public:
   static RotateBy* create(float duration, float degrees);
   void update(float progress) override;
 
- protected:
+protected:
   RotateBy(float duration, float degrees) : ActionInterval(duration), delta_(degrees) {}
   void onStart() override;
 
- private:
+private:
   float delta_;  // degrees clockwise
   RelativeValue<float> rotation_;
 };
 
 /// Changes the node's opacity (0-255) linearly from its present value.
 class FadeTo : public ActionInterval {
- public:
+public:
   static FadeTo* create(float duration, std::uint8_t opacity);
   void update(float progress) override;
 
- protected:
+protected:
   FadeTo(float duration, std::uint8_t opacity) : ActionInterval(duration), end_(opacity) {}
   void onStart() override;
 
- private:
+private:
   std::uint8_t start_ = 255;
   std::uint8_t end_;
 };
 
 /// Fades to opacity 255.
 class FadeIn : public FadeTo {
- public:
+public:
   static FadeIn* create(float duration);
 
- protected:
+protected:
   explicit FadeIn(float duration) : FadeTo(duration, 255) {}
 };
 
 /// Fades to opacity 0.
 class FadeOut : public FadeTo {
- public:
+public:
   static FadeOut* create(float duration);
 
- protected:
+protected:
   explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
 /// Changes the node's colour linearly from its present colour, channel by channel.
 class TintTo : public ActionInterval {
- public:
+public:
   static TintTo* create(float duration, Color3B color);
   static TintTo* create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void update(float progress) override;
 
- protected:
+protected:
   TintTo(float duration, Color3B color) : ActionInterval(duration), end_(color) {}
   void onStart() override;
 
- private:
+private:
   Color3B start_;
   Color3B end_;
 };
@@ -184,15 +184,15 @@ class TintTo : public ActionInterval {
 /// points above the straight line; relative like MoveBy. A hop's path is a
 /// parabola: its top is reached halfway.
 class JumpBy : public ActionInterval {
- public:
+public:
   static JumpBy* create(float duration, Vec2 delta, float height, int jumps);
   void update(float progress) override;
 
- protected:
+protected:
   JumpBy(float duration, Vec2 delta, float height, int jumps);
   void onStart() override;
 
- private:
+private:
   Vec2 delta_;
   float height_;  // design points
   int jumps_;
@@ -201,15 +201,15 @@ class JumpBy : public ActionInterval {
 
 /// Jumps to `position` in `jumps` hops of `height` design points.
 class JumpTo : public ActionInterval {
- public:
+public:
   static JumpTo* create(float duration, Vec2 position, float height, int jumps);
   void update(float progress) override;
 
- protected:
+protected:
   JumpTo(float duration, Vec2 position, float height, int jumps);
   void onStart() override;
 
- private:
+private:
   Vec2 start_;
   Vec2 end_;
   float height_;  // design points
@@ -218,11 +218,11 @@ class JumpTo : public ActionInterval {
 
 /// Waits: changes nothing for its duration.
 class DelayTime : public ActionInterval {
- public:
+public:
   static DelayTime* create(float duration);
   void update(float /*progress*/) override {}
 
- protected:
+protected:
   explicit DelayTime(float duration) : ActionInterval(duration) {}
 };
 

@@ -17,8 +17,7 @@ AffineTransform AffineTransform::inverted() const {
   const float determinant = a * d - b * c;
   if (determinant == 0.0f) return identity();
   const float inv = 1.0f / determinant;
-  return {d * inv,  -b * inv, -c * inv,
-          a * inv,  (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+  return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
 }  // namespace engine

@@ -22,8 +22,8 @@ struct AffineTransform {
   /// Applies only the linear part (no translation): for directions.
   [[nodiscard]] constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   [[nodiscard]] constexpr AffineTransform operator*(const AffineTransform& q) const {
-    return {a * q.a + c * q.b,       b * q.a + d * q.b,       a * q.c + c * q.d,
-            b * q.c + d * q.d,       a * q.tx + c * q.ty + tx, b * q.tx + d * q.ty + ty};
+    return {a * q.a + c * q.b, b * q.a + d * q.b,        a * q.c + c * q.d,
+            b * q.c + d * q.d, a * q.tx + c * q.ty + tx, b * q.tx + d * q.ty + ty};
   }
   /// The inverse map; a singular transform (scale 0) inverts to identity.
   [[nodiscard]] AffineTransform inverted() const;

@@ -35,12 +35,16 @@ struct Color4F {
   constexpr Color4F(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
   /// Each byte divided by 255; alpha 1.
   constexpr explicit Color4F(Color3B c)
-      : r(static_cast<float>(c.r) / 255.0f), g(static_cast<float>(c.g) / 255.0f),
-        b(static_cast<float>(c.b) / 255.0f), a(1.0f) {}
+      : r(static_cast<float>(c.r) / 255.0f),
+        g(static_cast<float>(c.g) / 255.0f),
+        b(static_cast<float>(c.b) / 255.0f),
+        a(1.0f) {}
   /// Each byte divided by 255.
   constexpr explicit Color4F(Color4B c)
-      : r(static_cast<float>(c.r) / 255.0f), g(static_cast<float>(c.g) / 255.0f),
-        b(static_cast<float>(c.b) / 255.0f), a(static_cast<float>(c.a) / 255.0f) {}
+      : r(static_cast<float>(c.r) / 255.0f),
+        g(static_cast<float>(c.g) / 255.0f),
+        b(static_cast<float>(c.b) / 255.0f),
+        a(static_cast<float>(c.a) / 255.0f) {}
   constexpr bool operator==(const Color4F&) const = default;
 };
 
@@ -50,7 +54,11 @@ constexpr std::uint8_t toByte(float channel) {
   return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
 }
 
-constexpr Color4B toColor4B(Color4F c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
-constexpr Color3B toColor3B(Color4F c) { return {toByte(c.r), toByte(c.g), toByte(c.b)}; }
+constexpr Color4B toColor4B(Color4F c) {
+  return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+constexpr Color3B toColor3B(Color4F c) {
+  return {toByte(c.r), toByte(c.g), toByte(c.b)};
+}
 
 }  // namespace engine

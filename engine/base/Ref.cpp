@@ -27,7 +27,9 @@ AutoreleasePool& AutoreleasePool::instance() {
   return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+  objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
   std::vector<Ref*> pending;

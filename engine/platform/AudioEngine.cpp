@@ -107,7 +107,9 @@ int freeChannel() {
 
 }  // namespace
 
-void AudioEngine::preload(const std::string& name) { (void)chunkFor(name); }
+void AudioEngine::preload(const std::string& name) {
+  (void)chunkFor(name);
+}
 
 int AudioEngine::play2d(const std::string& name, bool loop, float volume) {
   Mix_Chunk* chunk = chunkFor(name);
@@ -152,8 +154,12 @@ void AudioEngine::end() {
   audio = AudioState{};
 }
 
-std::string AudioEngine::takePlayLog() { return std::exchange(state().playLog, {}); }
+std::string AudioEngine::takePlayLog() {
+  return std::exchange(state().playLog, {});
+}
 
-bool AudioEngine::isPaused() { return state().paused; }
+bool AudioEngine::isPaused() {
+  return state().paused;
+}
 
 }  // namespace engine

@@ -14,7 +14,8 @@ namespace engine {
 
 DesktopHost::DesktopHost(std::function<void()> exitGame, Links links, UrlOpener openUrl)
     : exitGame_(std::move(exitGame)),
-      links_{checkedLink(std::move(links.favorite), "favourite"), checkedLink(std::move(links.rate), "rating")},
+      links_{checkedLink(std::move(links.favorite), "favourite"),
+             checkedLink(std::move(links.rate), "rating")},
       openUrl_(std::move(openUrl)) {}
 
 bool DesktopHost::isWebUrl(const std::string& url) {
@@ -30,7 +31,8 @@ std::string DesktopHost::checkedLink(std::string url, const char* what) {
   if (url.empty() || isWebUrl(url)) {
     return url;
   }
-  std::fprintf(stderr, "host: ignoring the %s link \"%s\" (only http and https links open)\n", what, url.c_str());
+  std::fprintf(stderr, "host: ignoring the %s link \"%s\" (only http and https links open)\n", what,
+               url.c_str());
   return {};
 }
 
@@ -64,7 +66,9 @@ void DesktopHost::openInBrowser(const std::string& url) {
   }
 }
 
-bool DesktopHost::provides(const std::string& methodName) const { return methodName != "getBannerRatio"; }
+bool DesktopHost::provides(const std::string& methodName) const {
+  return methodName != "getBannerRatio";
+}
 
 HostValue DesktopHost::invoke(const std::string& methodName, const std::vector<HostValue>& /*arguments*/) {
   if (methodName == "getCloseReq") {

@@ -13,7 +13,9 @@ FileUtils& FileUtils::instance() {
   return files;
 }
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  searchPaths_ = std::move(paths);
+}
 
 bool FileUtils::isSafeName(const std::string& name) {
   if (name.empty()) {
@@ -45,7 +47,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
   return {};
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+  return !fullPathForFilename(name).empty();
+}
 
 std::optional<std::string> FileUtils::readFileQuietly(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -80,9 +80,9 @@ std::string_view HostBridge::signatureOf(std::string_view methodName) {
   return {};
 }
 
-std::optional<HostBridge::Method> HostBridge::getStaticMethodInfo([[maybe_unused]] const std::string& classPath,
-                                                                  const std::string& methodName,
-                                                                  const std::string& signature) {
+std::optional<HostBridge::Method> HostBridge::getStaticMethodInfo(
+    [[maybe_unused]] const std::string& classPath, const std::string& methodName,
+    const std::string& signature) {
   assert(!classPath.empty() && "name the host's class");
   const std::string_view known = signatureOf(methodName);
   if (known.empty() || known != signature || !provides(methodName)) {

@@ -37,8 +37,8 @@ public:
   /// The static method, or nullopt when the host has no such method. Any
   /// non-empty class path names the host.
   [[nodiscard]] std::optional<Method> getStaticMethodInfo(const std::string& classPath,
-                                                         const std::string& methodName,
-                                                         const std::string& signature);
+                                                          const std::string& methodName,
+                                                          const std::string& signature);
 
   /// The signature of host method `methodName`, or "" for a name the host never has.
   [[nodiscard]] static std::string_view signatureOf(std::string_view methodName);

@@ -140,8 +140,7 @@ Attempt ensureKvTable(sqlite3* db) {
   if (objects != "0") {
     return {Verdict::unusable, "it holds other tables and no kv table"};
   }
-  return execute(db,
-                 "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+  return execute(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
 }
 
 }  // namespace
@@ -161,7 +160,8 @@ private:
 
 Attempt KeyValueStore::Impl::open(const std::string& location) {
   sqlite3* raw = nullptr;
-  const int code = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code =
+      sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db.reset(raw);
   if (code != SQLITE_OK) {
     return {Verdict::failed, raw != nullptr ? sqlite3_errmsg(raw) : "out of memory"};
@@ -218,9 +218,10 @@ Attempt KeyValueStore::Impl::prepareStatements() {
   if (code != SQLITE_OK) {
     return failure(db.get(), code);
   }
-  upsert = prepare(db.get(),
-                   "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                   code);
+  upsert = prepare(
+      db.get(),
+      "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      code);
   return code == SQLITE_OK ? Attempt{} : failure(db.get(), code);
 }
 
@@ -294,12 +295,15 @@ bool KeyValueStore::open(const std::string& folder) {
     std::string renameReason;
     const auto aside = setAside(path, renameReason);
     if (!aside) {
-      std::fprintf(stderr, "store: %s is not a usable database (%s) and cannot be moved aside (%s); keeping values in memory only\n",
+      std::fprintf(stderr,
+                   "store: %s is not a usable database (%s) and cannot be moved aside (%s); keeping values "
+                   "in memory only\n",
                    path.c_str(), attempt.reason.c_str(), renameReason.c_str());
       useMemory();
       return false;
     }
-    std::fprintf(stderr, "store: %s was not a usable database (%s); moved it to %s and started a fresh store\n",
+    std::fprintf(stderr,
+                 "store: %s was not a usable database (%s); moved it to %s and started a fresh store\n",
                  path.c_str(), attempt.reason.c_str(), aside->c_str());
     impl = std::make_unique<Impl>();
     attempt = impl->open(path.string());
@@ -325,7 +329,9 @@ void KeyValueStore::useMemory() {
   assert(attempt.verdict == Verdict::ok && "an in-memory database always opens");
 }
 
-void KeyValueStore::close() { impl_.reset(); }
+void KeyValueStore::close() {
+  impl_.reset();
+}
 
 std::string KeyValueStore::defaultFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -349,9 +355,13 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) co
   return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
-bool KeyValueStore::setBoolForKey(const std::string& key, bool value) { return write(key, value ? 1 : 0); }
+bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
+  return write(key, value ? 1 : 0);
+}
 
-bool KeyValueStore::setIntegerForKey(const std::string& key, int value) { return write(key, value); }
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+  return write(key, value);
+}
 
 void KeyValueStore::flush() {
   assert(impl_ && "open the store first");

@@ -23,19 +23,25 @@ struct ParserDeleter {
 };
 using ParserHandle = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
-SAXDelegator& delegatorOf(void* userData) { return *static_cast<SAXDelegator*>(userData); }
+SAXDelegator& delegatorOf(void* userData) {
+  return *static_cast<SAXDelegator*>(userData);
+}
 
 void onStartElement(void* userData, const XML_Char* name, const XML_Char** attributes) {
   delegatorOf(userData).startElement(name, attributes);
 }
 
-void onEndElement(void* userData, const XML_Char* name) { delegatorOf(userData).endElement(name); }
+void onEndElement(void* userData, const XML_Char* name) {
+  delegatorOf(userData).endElement(name);
+}
 
 void onCharacterData(void* userData, const XML_Char* text, int length) {
   delegatorOf(userData).textHandler(text, length);
 }
 
-int toInt(XML_Size value) { return value > INT_MAX ? INT_MAX : static_cast<int>(value); }
+int toInt(XML_Size value) {
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -74,7 +80,8 @@ bool SAXParser::parseText(const std::string& text, const std::string& name) {
   XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
   XML_SetCharacterDataHandler(parser.get(), onCharacterData);
   running_ = parser.get();
-  const bool parsed = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+  const bool parsed =
+      XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
   running_ = nullptr;
   if (parsed) {
     return true;

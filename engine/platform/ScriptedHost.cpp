@@ -111,7 +111,9 @@ bool ScriptedHost::setMissing(const std::string& list) {
   return true;
 }
 
-bool ScriptedHost::provides(const std::string& methodName) const { return !missing_.contains(methodName); }
+bool ScriptedHost::provides(const std::string& methodName) const {
+  return !missing_.contains(methodName);
+}
 
 HostValue ScriptedHost::invoke(const std::string& methodName, const std::vector<HostValue>& arguments) {
   HostValue result;
@@ -124,7 +126,9 @@ HostValue ScriptedHost::invoke(const std::string& methodName, const std::vector<
   return result;
 }
 
-bool ScriptedHost::closeRequested() const { return close_ || (closeAfter_ && clock_() >= *closeAfter_); }
+bool ScriptedHost::closeRequested() const {
+  return close_ || (closeAfter_ && clock_() >= *closeAfter_);
+}
 
 void ScriptedHost::log(const std::string& methodName, const std::vector<HostValue>& arguments,
                        const HostValue& result) const {

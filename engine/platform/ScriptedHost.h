@@ -23,7 +23,7 @@ namespace engine {
 /// Void methods are accepted and do nothing.
 class ScriptedHost : public HostBridge {
 public:
-  using Clock = std::function<float()>;                 // game time in seconds
+  using Clock = std::function<float()>;                  // game time in seconds
   using Sink = std::function<void(const std::string&)>;  // takes one JSON line, no '\n'
 
   /// `clock` is needed for close-after; calls are logged to `sink` when one is given.
@@ -43,14 +43,15 @@ protected:
 private:
   [[nodiscard]] bool closeRequested() const;
   [[nodiscard]] bool setMissing(const std::string& list);
-  void log(const std::string& methodName, const std::vector<HostValue>& arguments, const HostValue& result) const;
+  void log(const std::string& methodName, const std::vector<HostValue>& arguments,
+           const HostValue& result) const;
 
   Clock clock_;
-  Sink sink_;                         // empty: no log
-  float bannerRatio_ = 0.0f;          // fraction of the screen height
+  Sink sink_;                 // empty: no log
+  float bannerRatio_ = 0.0f;  // fraction of the screen height
   bool close_ = false;
-  std::optional<float> closeAfter_;   // game seconds
-  std::set<std::string> missing_;     // method names whose lookup fails
+  std::optional<float> closeAfter_;  // game seconds
+  std::set<std::string> missing_;    // method names whose lookup fails
 };
 
 }  // namespace engine

@@ -41,12 +41,14 @@ TTF_Font* FontCache::openFont(const std::string& name, int pixelSize) {
   }
   const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
   if (fullPath.empty()) {
-    if (reportedMissing_.insert(name).second) std::fprintf(stderr, "render: font '%s' not found\n", name.c_str());
+    if (reportedMissing_.insert(name).second)
+      std::fprintf(stderr, "render: font '%s' not found\n", name.c_str());
     return nullptr;
   }
   TTF_Font* font = pixelSize > 0 ? TTF_OpenFont(fullPath.c_str(), pixelSize) : nullptr;
   if (font == nullptr) {
-    std::fprintf(stderr, "render: cannot open font '%s' at %d px: %s\n", name.c_str(), pixelSize, TTF_GetError());
+    std::fprintf(stderr, "render: cannot open font '%s' at %d px: %s\n", name.c_str(), pixelSize,
+                 TTF_GetError());
   }
   return font;
 }

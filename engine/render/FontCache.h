@@ -27,7 +27,7 @@ private:
   [[nodiscard]] TTF_Font* openFont(const std::string& name, int pixelSize);
 
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr marks a failed open
-  std::set<std::string> reportedMissing_;  // font names found missing, reported once each
+  std::set<std::string> reportedMissing_;                   // font names found missing, reported once each
 };
 
 }  // namespace engine

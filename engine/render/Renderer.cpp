@@ -16,7 +16,9 @@ void Renderer::drawScreenOverlay(Color3B color, std::uint8_t opacity) {
   drawTriangles(nullptr, quad, AffineTransform::identity());
 }
 
-float Renderer::getPixelsPerPoint() const { return getPixelSize().width / kDesignWidth; }
+float Renderer::getPixelsPerPoint() const {
+  return getPixelSize().width / kDesignWidth;
+}
 
 Size Renderer::getDesignSize() const {
   const Size pixels = getPixelSize();

@@ -18,9 +18,9 @@ inline constexpr float kDesignWidth = 960.0f;
 
 /// One corner of a triangle as a node hands it to the renderer.
 struct Vertex {
-  Vec2 position;   // design points in the node's own space
-  Color4B color;   // straight (not premultiplied) alpha; multiplies the texel
-  Vec2 texCoord;   // [0, 1] across the texture, v = 0 at the image's top row
+  Vec2 position;  // design points in the node's own space
+  Color4B color;  // straight (not premultiplied) alpha; multiplies the texel
+  Vec2 texCoord;  // [0, 1] across the texture, v = 0 at the image's top row
 };
 
 /// A rectangle of a texture in texture coordinates, (u0, v0) its top-left.

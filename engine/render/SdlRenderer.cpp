@@ -14,9 +14,13 @@ namespace engine {
 
 namespace {
 
-SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Color4B c) {
+  return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
-int roundToInt(float value) { return static_cast<int>(std::lround(value)); }
+int roundToInt(float value) {
+  return static_cast<int>(std::lround(value));
+}
 
 /// Pixels; too small to move a pixel's coverage, large enough to be seen.
 constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
@@ -24,9 +28,11 @@ constexpr float kQuarterTurnNudge = 1.0f / 256.0f;
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) {
-    std::fprintf(stderr, "render: no accelerated renderer (%s); using the software renderer\n", SDL_GetError());
+    std::fprintf(stderr, "render: no accelerated renderer (%s); using the software renderer\n",
+                 SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer == nullptr) {
@@ -46,14 +52,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (renderer == nullptr) {
-    std::fprintf(stderr, "render: cannot create a %dx%d offscreen target: %s\n", width, height, SDL_GetError());
+    std::fprintf(stderr, "render: cannot create a %dx%d offscreen target: %s\n", width, height,
+                 SDL_GetError());
     SDL_FreeSurface(surface);
     return nullptr;
   }
   return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
+    : renderer_(renderer), surface_(surface) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   refreshPixelSize();
 }
@@ -99,7 +107,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
   const std::size_t first = batch_.size();
   for (const Vertex& v : vertices) {
     const Vec2 p = toPixels.apply(v.position);
-    batch_.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
+    batch_.push_back(
+        SDL_Vertex{SDL_FPoint{p.x, p.y}, toSdl(v.color), SDL_FPoint{v.texCoord.x, v.texCoord.y}});
   }
   // SDL's software renderer draws two triangles that form an upright
   // rectangle as a copy of the texture rectangle between two opposite
@@ -140,7 +149,8 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
   flush();
   SDL_Surface* pixels = surface_ != nullptr ? surface_ : readWindowPixels();
   const bool written = pixels != nullptr && IMG_SavePNG(pixels, path.c_str()) == 0;
-  if (!written) std::fprintf(stderr, "render: cannot write screenshot '%s': %s\n", path.c_str(), SDL_GetError());
+  if (!written)
+    std::fprintf(stderr, "render: cannot write screenshot '%s': %s\n", path.c_str(), SDL_GetError());
   if (pixels != surface_) SDL_FreeSurface(pixels);
   return written;
 }
@@ -180,7 +190,8 @@ SdlRenderer::ClipRect SdlRenderer::toPixels(const Rect& worldRect) const {
 }
 
 SDL_Surface* SdlRenderer::readWindowPixels() const {
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* pixels =
+      SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGB888);
   if (pixels == nullptr) return nullptr;
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, pixels->pixels, pixels->pitch) != 0) {
     SDL_FreeSurface(pixels);

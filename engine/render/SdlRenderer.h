@@ -61,13 +61,13 @@ private:
   [[nodiscard]] ClipRect toPixels(const Rect& worldRect) const;
   [[nodiscard]] SDL_Surface* readWindowPixels() const;
 
-  SDL_Renderer* renderer_;                  // owned
-  SDL_Surface* surface_;                    // owned; nullptr for a window
+  SDL_Renderer* renderer_;  // owned
+  SDL_Surface* surface_;    // owned; nullptr for a window
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
-  std::vector<ClipRect> clips_;             // each entry already intersected with the one below
-  SDL_Texture* batchTexture_ = nullptr;     // texture of the collected geometry
-  std::vector<SDL_Vertex> batch_;           // collected geometry, pixel space
+  std::vector<ClipRect> clips_;          // each entry already intersected with the one below
+  SDL_Texture* batchTexture_ = nullptr;  // texture of the collected geometry
+  std::vector<SDL_Vertex> batch_;        // collected geometry, pixel space
   std::uint64_t drawCalls_ = 0;
 };
 

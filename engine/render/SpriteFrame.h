@@ -39,11 +39,12 @@ public:
   [[nodiscard]] Rect getImageArea() const;
 
 private:
-  SpriteFrame(Texture* texture, const Rect& rect, Vec2 offset, Size sourceSize, std::optional<Rect> capInsets);
+  SpriteFrame(Texture* texture, const Rect& rect, Vec2 offset, Size sourceSize,
+              std::optional<Rect> capInsets);
 
   RefPtr<Texture> texture_;
-  Rect rect_;                      // pixels in the texture, y down
-  Vec2 offset_;                    // pixels, y up
+  Rect rect_;    // pixels in the texture, y down
+  Vec2 offset_;  // pixels, y up
   Size sourceSize_;
   std::optional<Rect> capInsets_;  // pixels relative to rect_, y down
 };

@@ -42,8 +42,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
                    listed.name.c_str(), textureFile.c_str());
       continue;
     }
-    addSpriteFrame(SpriteFrame::create(texture, listed.rect, listed.offset, listed.sourceSize, listed.capInsets),
-                   listed.name);
+    addSpriteFrame(
+        SpriteFrame::create(texture, listed.rect, listed.offset, listed.sourceSize, listed.capInsets),
+        listed.name);
   }
   return true;
 }
@@ -57,6 +58,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
   return found != frames_.end() ? found->second.get() : nullptr;
 }
 
-void SpriteFrameCache::removeSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+  frames_.clear();
+}
 
 }  // namespace engine

@@ -23,8 +23,8 @@ struct PlistValue {
   Kind kind = Kind::Leaf;
   std::string element;  // the element name of a leaf: "string", "integer", "true", ...
   std::string text;
-  std::vector<std::string> keys;    // Dict, in file order
-  std::vector<PlistValue> values;   // Dict: the value of each key; Array: the items
+  std::vector<std::string> keys;   // Dict, in file order
+  std::vector<PlistValue> values;  // Dict: the value of each key; Array: the items
 
   [[nodiscard]] const PlistValue* find(const std::string& key) const {
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -38,7 +38,8 @@ struct PlistValue {
   }
   [[nodiscard]] const std::string* findString(const std::string& key) const {
     const PlistValue* value = find(key);
-    return value != nullptr && value->kind == Kind::Leaf && value->element == "string" ? &value->text : nullptr;
+    return value != nullptr && value->kind == Kind::Leaf && value->element == "string" ? &value->text
+                                                                                       : nullptr;
   }
   [[nodiscard]] bool isTrue(const std::string& key) const {
     const PlistValue* value = find(key);
@@ -124,9 +125,12 @@ std::optional<Vec2> parsePoint(const std::string* text) {
   return Vec2{(*numbers)[0], (*numbers)[1]};
 }
 
-bool hasNegativeSize(const Rect& rect) { return rect.size.width < 0.0f || rect.size.height < 0.0f; }
+bool hasNegativeSize(const Rect& rect) {
+  return rect.size.width < 0.0f || rect.size.height < 0.0f;
+}
 
-std::optional<SheetFrame> readFrame(const std::string& name, const PlistValue& dict, const std::string& sheetName) {
+std::optional<SheetFrame> readFrame(const std::string& name, const PlistValue& dict,
+                                    const std::string& sheetName) {
   const auto rect = parseRect(dict.findString("frame"));
   const char* problem = nullptr;
   if (!rect || hasNegativeSize(*rect)) {
@@ -140,8 +144,10 @@ std::optional<SheetFrame> readFrame(const std::string& name, const PlistValue& d
     std::fprintf(stderr, "render: %s: frame '%s' %s; left out\n", sheetName.c_str(), name.c_str(), problem);
     return std::nullopt;
   }
-  SheetFrame frame{name, *rect, parsePoint(dict.findString("offset")).value_or(Vec2{}), rect->size, capInsets};
-  if (const auto source = parsePoint(dict.findString("sourceSize"))) frame.sourceSize = Size{source->x, source->y};
+  SheetFrame frame{name, *rect, parsePoint(dict.findString("offset")).value_or(Vec2{}), rect->size,
+                   capInsets};
+  if (const auto source = parsePoint(dict.findString("sourceSize")))
+    frame.sourceSize = Size{source->x, source->y};
   return frame;
 }
 

@@ -38,6 +38,7 @@ struct SpriteSheet {
 
 /// Parses "{x,y}" (count 2) or "{{x,y},{w,h}}" (count 4) into `count` numbers;
 /// nullopt unless there are exactly that many finite numbers.
-[[nodiscard]] std::optional<std::vector<float>> parseBracedNumbers(const std::string& text, std::size_t count);
+[[nodiscard]] std::optional<std::vector<float>> parseBracedNumbers(const std::string& text,
+                                                                   std::size_t count);
 
 }  // namespace engine

@@ -124,9 +124,13 @@ void Texture::setFilter(TextureFilter filter) {
   if (handle_ != nullptr) SDL_SetTextureScaleMode(handle_, sdlScaleMode(filter));
 }
 
-void Texture::setDefaultAlphaPixelFormat(PixelFormat format) { defaultAlphaPixelFormat = format; }
+void Texture::setDefaultAlphaPixelFormat(PixelFormat format) {
+  defaultAlphaPixelFormat = format;
+}
 
-PixelFormat Texture::getDefaultAlphaPixelFormat() { return defaultAlphaPixelFormat; }
+PixelFormat Texture::getDefaultAlphaPixelFormat() {
+  return defaultAlphaPixelFormat;
+}
 
 SDL_Texture* Texture::handleFor(SDL_Renderer* renderer) const {
   if (handleRenderer_ == renderer && handle_ != nullptr) return handle_;

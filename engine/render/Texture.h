@@ -61,12 +61,12 @@ private:
   Texture(SDL_Surface* pixels, PixelFormat format);
   void releaseHandle() const;
 
-  SDL_Surface* pixels_;                          // owned; kept for later uploads
+  SDL_Surface* pixels_;  // owned; kept for later uploads
   int width_;
   int height_;
   PixelFormat format_;
   TextureFilter filter_ = TextureFilter::Linear;
-  mutable SDL_Texture* handle_ = nullptr;        // owned by handleRenderer_
+  mutable SDL_Texture* handle_ = nullptr;  // owned by handleRenderer_
   mutable SDL_Renderer* handleRenderer_ = nullptr;
 };
 

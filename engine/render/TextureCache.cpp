@@ -28,6 +28,8 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
   return found != textures_.end() ? found->second.get() : nullptr;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ struct ContextAttributes {
 /// lifecycle. Constructing one installs it as the process's application;
 /// destroying it uninstalls it. At most one exists at a time.
 class Application {
- public:
+public:
   /// The installed application, or nullptr.
   static Application* getInstance();
 
@@ -40,7 +40,7 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
- protected:
+protected:
   Application();
 };
 

@@ -16,7 +16,9 @@ namespace {
 using Kind = WindowEvent::Kind;
 
 /// `value` in whole screen points, at least 1.
-int toPoints(float value) { return std::max(1, static_cast<int>(value + 0.5f)); }
+int toPoints(float value) {
+  return std::max(1, static_cast<int>(value + 0.5f));
+}
 
 std::optional<Kind> keyEvent(const SDL_KeyboardEvent& key) {
   const SDL_Keycode code = key.keysym.sym;
@@ -59,9 +61,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, std
     }
     size = fittedSize({static_cast<float>(usable.w), static_cast<float>(usable.h)});
   }
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        toPoints(size->width), toPoints(size->height),
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, toPoints(size->width),
+                       toPoints(size->height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) {
     std::fprintf(stderr, "window: cannot open a window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -85,7 +87,9 @@ DesktopWindow::~DesktopWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Size DesktopWindow::getDrawableSize() const { return renderer_->getPixelSize(); }
+Size DesktopWindow::getDrawableSize() const {
+  return renderer_->getPixelSize();
+}
 
 Size DesktopWindow::getWindowSize() const {
   int w = 0;
@@ -144,7 +148,8 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 double DesktopWindow::now() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void DesktopWindow::sleep(double seconds) {

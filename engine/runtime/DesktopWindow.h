@@ -16,16 +16,16 @@ class SdlRenderer;
 /// What the desktop window reports, in the engine's terms.
 struct WindowEvent {
   enum class Kind {
-    TouchBegan,     // left mouse button pressed
-    TouchMoved,     // the mouse moved with the left button held
-    TouchEnded,     // left mouse button released
-    BackPressed,    // Escape, Backspace or the device back key went down
-    BackReleased,   // ... and came up
+    TouchBegan,        // left mouse button pressed
+    TouchMoved,        // the mouse moved with the left button held
+    TouchEnded,        // left mouse button released
+    BackPressed,       // Escape, Backspace or the device back key went down
+    BackReleased,      // ... and came up
     ToggleFullscreen,  // F11
-    FocusLost,      // the window lost the keyboard focus or was minimised
+    FocusLost,         // the window lost the keyboard focus or was minimised
     FocusGained,
-    Resized,        // the drawable size changed
-    Close,          // the window was closed
+    Resized,  // the drawable size changed
+    Close,    // the window was closed
   };
   Kind kind;
   Vec2 location;  // touches: design points, origin bottom-left, y up

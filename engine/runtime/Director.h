@@ -34,7 +34,7 @@ class Scheduler;
 /// width, the visible height is design width x frame height / frame width and
 /// the visible origin is (0, 0).
 class Director {
- public:
+public:
   static Director& getInstance();
 
   /// Back to a fresh director (for tests): the scenes leave the stage and are
@@ -128,7 +128,7 @@ class Director {
   Director(const Director&) = delete;
   Director& operator=(const Director&) = delete;
 
- private:
+private:
   struct SceneRequest {
     RefPtr<Scene> scene;
     float duration = 0.0f;  // seconds; 0 = at once

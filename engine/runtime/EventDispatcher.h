@@ -31,7 +31,7 @@ class Node;
 /// While disabled (the director disables it during a fade between scenes)
 /// every event is ignored, and disabling cancels a touch in progress.
 class EventDispatcher {
- public:
+public:
   EventDispatcher();
   ~EventDispatcher();
   EventDispatcher(const EventDispatcher&) = delete;
@@ -65,7 +65,7 @@ class EventDispatcher {
   /// True between a claimed touch's start and its end or cancel.
   [[nodiscard]] bool isTouchInProgress() const { return !claimers_.empty(); }
 
- private:
+private:
   enum class TouchPhase { Moved, Ended, Cancelled };
 
   void registerListener(EventListener* listener);

@@ -12,7 +12,7 @@ class Node;
 /// One finger (or the mouse) on the screen. Locations in design points of the
 /// screen, origin bottom-left, y up.
 class Touch {
- public:
+public:
   [[nodiscard]] int getId() const { return id_; }
   [[nodiscard]] Vec2 getLocation() const { return location_; }
   /// Where the touch was before its last move (its start before any move).
@@ -21,7 +21,7 @@ class Touch {
   /// The last move: location - previous location.
   [[nodiscard]] Vec2 getDelta() const { return location_ - previousLocation_; }
 
- private:
+private:
   friend class EventDispatcher;
   void begin(int id, Vec2 location);
   void moveTo(Vec2 location);
@@ -42,7 +42,7 @@ enum class KeyCode {
 /// The base of every listener. Registered with the event dispatcher, which
 /// retains it while registered. A disabled listener is skipped.
 class EventListener : public Ref {
- public:
+public:
   void setEnabled(bool enabled) { enabled_ = enabled; }
   [[nodiscard]] bool isEnabled() const { return enabled_; }
   [[nodiscard]] bool isRegistered() const { return registered_; }
@@ -51,10 +51,10 @@ class EventListener : public Ref {
   /// The priority of a fixed-priority listener, else 0.
   [[nodiscard]] int getFixedPriority() const { return fixedPriority_; }
 
- protected:
+protected:
   EventListener() = default;
 
- private:
+private:
   friend class EventDispatcher;
 
   Node* node_ = nullptr;   // not retained; the node unregisters it when it dies
@@ -68,7 +68,7 @@ class EventListener : public Ref {
 /// swallowing claimer hides the touch from every listener after it.
 /// Handlers left empty are not called; an empty `onTouchBegan` never claims.
 class EventListenerTouchOneByOne : public EventListener {
- public:
+public:
   /// Autoreleased.
   static EventListenerTouchOneByOne* create();
 
@@ -80,13 +80,13 @@ class EventListenerTouchOneByOne : public EventListener {
   std::function<void(const Touch&)> onTouchEnded;
   std::function<void(const Touch&)> onTouchCancelled;
 
- private:
+private:
   bool swallowTouches_ = false;
 };
 
 /// Receives every key press and release.
 class EventListenerKeyboard : public EventListener {
- public:
+public:
   /// Autoreleased.
   static EventListenerKeyboard* create();
 

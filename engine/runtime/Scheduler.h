@@ -32,7 +32,7 @@ namespace engine {
 /// (even its own, from inside its call-back) is not called again, and no
 /// other entry is skipped or called twice.
 class Scheduler {
- public:
+public:
   using Callback = std::function<void(float)>;  // receives seconds
 
   /// Repeat count for `schedule`: endless.
@@ -81,7 +81,7 @@ class Scheduler {
   /// never postpones something due by a whole frame.
   [[nodiscard]] static bool hasReached(double elapsed, double due) { return elapsed + kDueTolerance >= due; }
 
- private:
+private:
   static constexpr double kDueTolerance = 1e-5;  // seconds
 
   struct Entry;

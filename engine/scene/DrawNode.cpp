@@ -5,7 +5,9 @@
 
 namespace engine {
 
-DrawNode* DrawNode::create(float lineWidth) { return createAutoreleased<DrawNode>(lineWidth); }
+DrawNode* DrawNode::create(float lineWidth) {
+  return createAutoreleased<DrawNode>(lineWidth);
+}
 
 DrawNode::DrawNode(float lineWidth) : lineWidth_(lineWidth) {}
 
@@ -23,7 +25,9 @@ void DrawNode::drawSolidRect(Vec2 origin, Vec2 destination, Color4F color) {
   vertices_.insert(vertices_.end(), quad.begin(), quad.end());
 }
 
-void DrawNode::clear() { vertices_.clear(); }
+void DrawNode::clear() {
+  vertices_.clear();
+}
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   const Color3B color = getDisplayedColor();

@@ -35,7 +35,8 @@ TextExtent measureLines(TTF_Font* font, const std::vector<std::string>& lines) {
 SDL_Surface* renderLines(TTF_Font* font, const std::vector<std::string>& lines) {
   const TextExtent extent = measureLines(font, lines);
   if (extent.width <= 0 || extent.height <= 0) return nullptr;
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, extent.width, extent.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, extent.width, extent.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (canvas == nullptr) return nullptr;
   SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
   const int lineSkip = TTF_FontLineSkip(font);
@@ -113,7 +114,8 @@ void Label::measure() {
 void Label::rasterize(float pixelsPerPoint) {
   rasterScale_ = pixelsPerPoint;
   texture_.reset();
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(pointSize_) * pixelsPerPoint)));
+  const int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(pointSize_) * pixelsPerPoint)));
   TTF_Font* font = FontCache::instance().getFont(fontFile_, pixelSize);
   if (font == nullptr) return;
   texture_ = Texture::createFromSurface(renderLines(font, lines()));

@@ -12,11 +12,11 @@ namespace engine {
 /// Anchor (0, 0), ignores the anchor for positioning (both settable);
 /// content size = the director's visible size when it is created.
 class Layer : public Node {
- public:
+public:
   /// Autoreleased.
   static Layer* create();
 
- protected:
+protected:
   Layer() = default;
   bool init() override;
   template <class T, class... Args>
@@ -29,7 +29,7 @@ class Layer : public Node {
 /// The fill is drawn as two untextured triangles (LayerColorDraw.cpp, with
 /// the drawing nodes).
 class LayerColor : public Layer {
- public:
+public:
   /// The visible size, filled with `color` (alpha = opacity). Autoreleased.
   static LayerColor* create(Color4B color);
   /// `width` x `height` points, filled with `color`. Autoreleased.
@@ -41,13 +41,13 @@ class LayerColor : public Layer {
   // --- hooks -----------------------------------------------------------------
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
- protected:
+protected:
   LayerColor(Color4B color, Size size);
   bool init() override;
   template <class T, class... Args>
   friend T* createAutoreleased(Args&&... args);
 
- private:
+private:
   Color4B initialColor_;  // applied by init
   Size initialSize_;      // applied by init
 };

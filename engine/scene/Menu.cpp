@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-
 namespace engine {
 
 // --- MenuItem ----------------------------------------------------------------
@@ -65,7 +64,9 @@ void MenuItem::showImages() {
 
 // --- Menu --------------------------------------------------------------------
 
-Menu* Menu::create() { return createAutoreleased<Menu>(); }
+Menu* Menu::create() {
+  return createAutoreleased<Menu>();
+}
 
 Menu* Menu::createWithItems(std::initializer_list<MenuItem*> items) {
   Menu* menu = create();
@@ -82,10 +83,10 @@ bool Menu::init() {
 
 void Menu::onEnter() {
   Node::onEnter();
-  touchListener_.attach(this, {[this](Vec2 location) { return touchBegan(location); },
-                               [this](Vec2 location) { touchMoved(location); },
-                               [this](Vec2 location) { touchEnded(location); },
-                               [this](Vec2) { touchCancelled(); }});
+  touchListener_.attach(
+      this, {[this](Vec2 location) { return touchBegan(location); },
+             [this](Vec2 location) { touchMoved(location); }, [this](Vec2 location) { touchEnded(location); },
+             [this](Vec2) { touchCancelled(); }});
 }
 
 void Menu::onExit() {
@@ -94,7 +95,9 @@ void Menu::onExit() {
   Node::onExit();
 }
 
-void Menu::setEnabled(bool enabled) { enabled_ = enabled; }
+void Menu::setEnabled(bool enabled) {
+  enabled_ = enabled;
+}
 
 bool Menu::touchBegan(Vec2 location) {
   if (trackedItem_ || !enabled_ || !isShown()) return false;

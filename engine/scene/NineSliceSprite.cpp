@@ -60,8 +60,8 @@ void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& nodeToWorl
   const Rect frame = frame_->getRect();
   const Rect insets = frame_->getCapInsets();
   const Size content = getContentSize();
-  const Cuts columns = cutAxis(content.width, frame.minX(), frame.size.width, insets.minX(),
-                               frame.size.width - insets.maxX());
+  const Cuts columns =
+      cutAxis(content.width, frame.minX(), frame.size.width, insets.minX(), frame.size.width - insets.maxX());
   // Rows are cut in texel order, top cap first; the points are flipped below.
   const Cuts rows = cutAxis(content.height, frame.minY(), frame.size.height, insets.minY(),
                             frame.size.height - insets.maxY());

@@ -40,7 +40,7 @@ inline constexpr int kInvalidTag = -1;
 /// scheduler. While the node is not running they are kept but paused; they
 /// resume when it runs again.
 class Node : public Ref {
- public:
+public:
   /// A plain node: anchor (0, 0), content size (0, 0). Autoreleased.
   static Node* create();
 
@@ -200,7 +200,7 @@ class Node : public Ref {
   /// Repeat count for `schedule`: endless.
   static constexpr unsigned kRepeatForever = Scheduler::kRepeatForever;
 
- protected:
+protected:
   Node();
   template <class T, class... Args>
   friend T* createAutoreleased(Args&&... args);
@@ -210,7 +210,7 @@ class Node : public Ref {
   /// Called when colour or opacity changed, here or in a cascading ancestor.
   virtual void onColorChanged() {}
 
- private:
+private:
   /// Places `child` after every child of z <= `z` (and retains nothing).
   void insertChild(Node* child, int z);
   /// Takes `child` out: leaves the stage, optional cleanup, releases.

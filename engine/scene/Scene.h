@@ -9,11 +9,11 @@ namespace engine {
 /// Anchor (0, 0), ignores the anchor for positioning, position (0, 0);
 /// content size = the director's visible size when it is created.
 class Scene : public Node {
- public:
+public:
   /// Autoreleased.
   static Scene* create();
 
- protected:
+protected:
   Scene() = default;
   bool init() override;
   template <class T, class... Args>

@@ -12,8 +12,12 @@ void SceneTouchListener::attach(Node* node, Handlers handlers) {
   listener->onTouchBegan = [began = std::move(handlers.began)](const Touch& touch) {
     return began(touch.getLocation());
   };
-  listener->onTouchMoved = [moved = std::move(handlers.moved)](const Touch& touch) { moved(touch.getLocation()); };
-  listener->onTouchEnded = [ended = std::move(handlers.ended)](const Touch& touch) { ended(touch.getLocation()); };
+  listener->onTouchMoved = [moved = std::move(handlers.moved)](const Touch& touch) {
+    moved(touch.getLocation());
+  };
+  listener->onTouchEnded = [ended = std::move(handlers.ended)](const Touch& touch) {
+    ended(touch.getLocation());
+  };
   listener->onTouchCancelled = [cancelled = std::move(handlers.cancelled)](const Touch& touch) {
     cancelled(touch.getLocation());
   };

@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kBounceKey = "engine.ScrollView.bounce";
 
 /// Exponential ease-out of a fraction t in [0, 1]: fast away, gentle arrival.
-float easeOut(float t) { return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t); }
+float easeOut(float t) {
+  return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void ScrollView::onExit() {
   Node::onExit();
 }
 
-void ScrollView::setViewSize(Size viewSize) { viewSize_ = viewSize; }
+void ScrollView::setViewSize(Size viewSize) {
+  viewSize_ = viewSize;
+}
 
 void ScrollView::setContainer(Node* container) {
   assert(container != nullptr && container->getParent() == nullptr);
@@ -68,13 +72,17 @@ void ScrollView::setContentOffset(Vec2 offset) {
   container_->setPosition(offset);
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+  return container_->getPosition();
+}
 
 float ScrollView::getMinContentOffset() const {
   return viewSize_.height - container_->getContentSize().height * container_->getScaleY();
 }
 
-float ScrollView::getMaxContentOffset() const { return std::max(0.0f, getMinContentOffset()); }
+float ScrollView::getMaxContentOffset() const {
+  return std::max(0.0f, getMinContentOffset());
+}
 
 float ScrollView::clampOffset(float offsetY) const {
   return std::clamp(offsetY, getMinContentOffset(), getMaxContentOffset());
@@ -125,9 +133,13 @@ void ScrollView::onTouchMoved(Vec2 location) {
   container_->setPositionY(offsetY);
 }
 
-void ScrollView::onTouchEnded(Vec2 /*location*/) { endDrag(); }
+void ScrollView::onTouchEnded(Vec2 /*location*/) {
+  endDrag();
+}
 
-void ScrollView::onTouchCancelled(Vec2 /*location*/) { endDrag(); }
+void ScrollView::onTouchCancelled(Vec2 /*location*/) {
+  endDrag();
+}
 
 void ScrollView::endDrag() {
   if (!dragging_) return;
@@ -135,7 +147,9 @@ void ScrollView::endDrag() {
   startBounce();
 }
 
-bool ScrollView::isBouncing() const { return bounceElapsed_ >= 0.0f; }
+bool ScrollView::isBouncing() const {
+  return bounceElapsed_ >= 0.0f;
+}
 
 void ScrollView::startBounce() {
   const float offsetY = getContentOffset().y;
@@ -160,6 +174,8 @@ void ScrollView::stopBounce() {
   unschedule(kBounceKey);
 }
 
-Vec2 ScrollView::toViewSpace(Vec2 location) const { return convertToNodeSpace(location); }
+Vec2 ScrollView::toViewSpace(Vec2 location) const {
+  return convertToNodeSpace(location);
+}
 
 }  // namespace engine

@@ -97,16 +97,16 @@ private:
   void stopBounce();
 
   Size viewSize_;
-  Node* container_;                // child of this view
+  Node* container_;  // child of this view
   bool bounceable_ = true;
-  bool dragging_ = false;          // a claimed touch is in progress
-  bool touchMoved_ = false;        // it went past the drag threshold
-  float touchStartY_ = 0.0f;       // view space
-  float dragOriginY_ = 0.0f;       // view space: where the finger "holds" the content
+  bool dragging_ = false;     // a claimed touch is in progress
+  bool touchMoved_ = false;   // it went past the drag threshold
+  float touchStartY_ = 0.0f;  // view space
+  float dragOriginY_ = 0.0f;  // view space: where the finger "holds" the content
   float offsetAtDragOriginY_ = 0.0f;
   float bounceFromY_ = 0.0f;
   float bounceToY_ = 0.0f;
-  float bounceElapsed_ = -1.0f;    // seconds into the spring-back; < 0 when none
+  float bounceElapsed_ = -1.0f;       // seconds into the spring-back; < 0 when none
   SceneTouchListener touchListener_;  // attached while running
 };
 

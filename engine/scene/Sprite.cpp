@@ -58,7 +58,9 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
   setContentSize(frame->getOriginalSize());
 }
 
-Texture* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const {
+  return frame_ ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (!frame_) return;

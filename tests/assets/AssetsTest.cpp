@@ -62,16 +62,15 @@ struct Element {
 };
 
 class XmlDocument {
- public:
+public:
   // Parses the whole text; ok() tells whether expat accepted it.
   explicit XmlDocument(const std::string& text) {
-    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreate("UTF-8"), &XML_ParserFree);
+    std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
+                                                                        &XML_ParserFree);
     XML_SetUserData(parser.get(), this);
     XML_SetElementHandler(parser.get(), &XmlDocument::onStart, &XmlDocument::onEnd);
     XML_SetCharacterDataHandler(parser.get(), &XmlDocument::onText);
-    ok_ = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), 1) ==
-          XML_STATUS_OK;
+    ok_ = XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
     if (!ok_) {
       error_ = std::string(XML_ErrorString(XML_GetErrorCode(parser.get()))) + " at line " +
                std::to_string(XML_GetCurrentLineNumber(parser.get()));
@@ -89,7 +88,7 @@ class XmlDocument {
   };
   const std::vector<End>& ends() const { return ends_; }
 
- private:
+private:
   static void onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
     auto* doc = static_cast<XmlDocument*>(self);
     Element element{name, {}};
@@ -189,8 +188,8 @@ struct Rgba {
 };
 
 Rgba pixelAt(const SDL_Surface& surface, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(surface.pixels) +
-                    static_cast<std::ptrdiff_t>(y) * surface.pitch;
+  const auto* row =
+      static_cast<const std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
   const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
   return {p[0], p[1], p[2], p[3]};
 }
@@ -199,7 +198,7 @@ constexpr std::array<const char*, 3> kSheets = {"sheet_ui", "sheet_ui2", "sheet_
 constexpr int kMargin = 2;
 
 class SheetsTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
     sheets_ = new std::vector<Sheet>();
@@ -265,10 +264,8 @@ TEST_F(SheetsTest, FramesKeepATransparentMargin) {
       EXPECT_EQ(opaque, 0) << "pixels drawn in the margin";
       for (const auto& [other, o] : sheet.frames) {
         if (other != name) {
-          const bool apart = r.x + r.w + kMargin <= o.x - kMargin ||
-                             o.x + o.w + kMargin <= r.x - kMargin ||
-                             r.y + r.h + kMargin <= o.y - kMargin ||
-                             o.y + o.h + kMargin <= r.y - kMargin;
+          const bool apart = r.x + r.w + kMargin <= o.x - kMargin || o.x + o.w + kMargin <= r.x - kMargin ||
+                             r.y + r.h + kMargin <= o.y - kMargin || o.y + o.h + kMargin <= r.y - kMargin;
           EXPECT_TRUE(apart) << "too close to " << other;
         }
       }
@@ -280,13 +277,15 @@ TEST_F(SheetsTest, FramesKeepATransparentMargin) {
 
 struct ExpectedFrame {
   const char* name;
-  int width;         // design points
+  int width;  // design points
   int height;
-  bool tinted;       // the game colours it, so it must be white or grey
-  const char* sheet; // required sheet, or null for any of the three
+  bool tinted;        // the game colours it, so it must be white or grey
+  const char* sheet;  // required sheet, or null for any of the three
 };
 
-std::ostream& operator<<(std::ostream& out, const ExpectedFrame& f) { return out << f.name; }
+std::ostream& operator<<(std::ostream& out, const ExpectedFrame& f) {
+  return out << f.name;
+}
 
 constexpr const char* kParticles = "sheet_particles";
 
@@ -416,8 +415,7 @@ TEST_P(TintedFrameTest, IsGrey) {
   EXPECT_EQ(coloured, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(GameFrames, TintedFrameTest, ::testing::ValuesIn(tintedFrames()),
-                         frameTestName);
+INSTANTIATE_TEST_SUITE_P(GameFrames, TintedFrameTest, ::testing::ValuesIn(tintedFrames()), frameTestName);
 
 TEST_F(SheetsTest, RatingBoxHasItsCapInsets) {
   const Sheet* sheet = sheetOf("ratingBox.png");
@@ -459,18 +457,19 @@ struct ExpectedSound {
   float maxSeconds;  // MP3s carry a few milliseconds of encoder padding
 };
 
-std::ostream& operator<<(std::ostream& out, const ExpectedSound& s) { return out << s.name; }
+std::ostream& operator<<(std::ostream& out, const ExpectedSound& s) {
+  return out << s.name;
+}
 
 const ExpectedSound kSounds[] = {
-    {"buttonpress.mp3", 0.03F, 0.15F}, {"buttonpress.wav", 0.03F, 0.1F},
-    {"glass_smash.wav", 0.3F, 0.5F},   {"glassbreak2.mp3", 0.6F, 0.95F},
-    {"game_over.wav", 0.7F, 1.0F},     {"success1.mp3", 0.5F, 0.85F},
+    {"buttonpress.mp3", 0.03F, 0.15F}, {"buttonpress.wav", 0.03F, 0.1F}, {"glass_smash.wav", 0.3F, 0.5F},
+    {"glassbreak2.mp3", 0.6F, 0.95F},  {"game_over.wav", 0.7F, 1.0F},    {"success1.mp3", 0.5F, 0.85F},
 };
 
 constexpr int kMixRate = 44100;
 
 class SoundTest : public ::testing::TestWithParam<ExpectedSound> {
- protected:
+protected:
   static void SetUpTestSuite() {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
@@ -513,16 +512,16 @@ INSTANTIATE_TEST_SUITE_P(GameSounds, SoundTest, ::testing::ValuesIn(kSounds), so
 // -- level and migration files -------------------------------------------------
 
 class LevelFileTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     maps_ = std::make_unique<XmlDocument>(readFile(kAssets + "/maps.xml"));
     patch_ = std::make_unique<XmlDocument>(readFile(kAssets + "/patch.xml"));
   }
   // Map names of each mode element, in file order.
   std::map<std::string, std::vector<std::string>> mapsByMode() const {
-    static const std::set<std::string> kModes = {
-        "classic",       "termination",       "expansion",       "goRound",
-        "classicExpert", "terminationExpert", "expansionExpert", "goRoundExpert"};
+    static const std::set<std::string> kModes = {"classic",         "termination",   "expansion",
+                                                 "goRound",         "classicExpert", "terminationExpert",
+                                                 "expansionExpert", "goRoundExpert"};
     std::map<std::string, std::vector<std::string>> result;
     std::string mode;
     for (const auto& e : maps_->starts()) {

@@ -1,9 +1,8 @@
-#include "app/DesktopShell.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "app/DesktopShell.h"
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -63,8 +62,12 @@ TEST_F(DesktopShellTest, TouchesAndTheBackKeyReachTheListenersInDesignPoints) {
   touches->onTouchMoved = [&](const engine::Touch&) { seen.emplace_back("moved"); };
   touches->onTouchEnded = [&](const engine::Touch&) { seen.emplace_back("ended"); };
   auto* keys = engine::EventListenerKeyboard::create();
-  keys->onKeyPressed = [&](engine::KeyCode key) { seen.push_back(key == engine::KeyCode::Back ? "back down" : "?"); };
-  keys->onKeyReleased = [&](engine::KeyCode key) { seen.push_back(key == engine::KeyCode::Back ? "back up" : "?"); };
+  keys->onKeyPressed = [&](engine::KeyCode key) {
+    seen.push_back(key == engine::KeyCode::Back ? "back down" : "?");
+  };
+  keys->onKeyReleased = [&](engine::KeyCode key) {
+    seen.push_back(key == engine::KeyCode::Back ? "back up" : "?");
+  };
   engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
   events.addEventListenerWithFixedPriority(touches, 1);
   events.addEventListenerWithFixedPriority(keys, 1);

@@ -1,9 +1,9 @@
-#include "app/DriverScript.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
+
+#include "app/DriverScript.h"
 
 namespace app {
 namespace {

@@ -1,11 +1,10 @@
-#include "app/Driver.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Driver.h"
 #include "app/JsonWriter.h"
 
 namespace app {
@@ -21,7 +20,10 @@ public:
     flushFrames();
   }
   [[nodiscard]] bool isMainLoopRunning() const override { return running; }
-  void endMainLoop() override { record("end"); running = false; }
+  void endMainLoop() override {
+    record("end");
+    running = false;
+  }
   void touchDown(engine::Vec2 p) override { record("down " + point(p)); }
   void touchMove(engine::Vec2 p) override { record("move " + point(p)); }
   void touchUp(engine::Vec2 p) override { record("up " + point(p)); }
@@ -83,18 +85,18 @@ protected:
 };
 
 TEST_F(DriverTest, RunsEveryCommandInOrder) {
-  const RunResult result = run(
-      "frames 3\n"
-      "tap 10 20\n"
-      "down 1 2\nmove 1 50\nup 1 60\n"
-      "key back\n"
-      "shot a.png\n"
-      "host banner 0.1\n"
-      "quit\n");
+  const RunResult result =
+      run("frames 3\n"
+          "tap 10 20\n"
+          "down 1 2\nmove 1 50\nup 1 60\n"
+          "key back\n"
+          "shot a.png\n"
+          "host banner 0.1\n"
+          "quit\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(target.log, (std::vector<std::string>{"frames 3", "down 10,20", "frames 1", "up 10,20", "down 1,2",
-                                                  "move 1,50", "up 1,60", "back", "shot a.png",
+  EXPECT_EQ(target.log, (std::vector<std::string>{"frames 3", "down 10,20", "frames 1", "up 10,20",
+                                                  "down 1,2", "move 1,50", "up 1,60", "back", "shot a.png",
                                                   "host banner=0.1", "end"}));
 }
 
@@ -103,7 +105,8 @@ TEST_F(DriverTest, WaitRunsTheFramesThatReachTheTime) {
     const char* seconds;
     int frames;
   };
-  const Case cases[] = {{"0", 0}, {"0.5", 30}, {"1", 60}, {"0.01", 1}, {"0.0166667", 1}, {"0.02", 2}, {"2.5", 150}};
+  const Case cases[] = {{"0", 0},         {"0.5", 30}, {"1", 60},   {"0.01", 1},
+                        {"0.0166667", 1}, {"0.02", 2}, {"2.5", 150}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
     target.frames = 0;
@@ -133,7 +136,8 @@ TEST_F(DriverTest, ErrorsStopTheRunWithTheLineNumber) {
       {"up 1 2\n", "script:1: no touch is down (start one with 'down X Y')\n", {}},
       {"down 1 2\ntap 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
       {"down 1 2\ndown 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
-      {"state\nshot unwritable.png\nstate\n", "script:2: shot: cannot write 'unwritable.png'\n",
+      {"state\nshot unwritable.png\nstate\n",
+       "script:2: shot: cannot write 'unwritable.png'\n",
        {"shot unwritable.png"}},
       {"host bogus 1\n", "script:1: host: cannot set 'bogus' to '1'\n", {"host bogus=1"}},
   };

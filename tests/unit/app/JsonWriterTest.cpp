@@ -1,9 +1,9 @@
-#include "app/JsonWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "app/JsonWriter.h"
 
 namespace app {
 namespace {
@@ -31,9 +31,14 @@ TEST(JsonWriterTest, FloatsInShortestFormAndNonFiniteAsNull) {
     const char* text;
   };
   const Case cases[] = {
-      {0.5, true, "0.5"},       {61.0 / 60.0, true, "1.0166667"}, {2.0, true, "2"},
-      {-0.25, false, "-0.25"},  {0.1, false, "0.1"},              {1e30, true, "1e+30"},
-      {std::nan(""), true, "null"}, {std::numeric_limits<double>::infinity(), false, "null"},
+      {0.5, true, "0.5"},
+      {61.0 / 60.0, true, "1.0166667"},
+      {2.0, true, "2"},
+      {-0.25, false, "-0.25"},
+      {0.1, false, "0.1"},
+      {1e30, true, "1e+30"},
+      {std::nan(""), true, "null"},
+      {std::numeric_limits<double>::infinity(), false, "null"},
   };
   for (const Case& c : cases) {
     JsonWriter json;

@@ -1,9 +1,9 @@
-#include "app/Options.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/Options.h"
 
 namespace app {
 namespace {
@@ -28,7 +28,9 @@ TEST(OptionsTest, ParsesEveryOption) {
   const GoodCase cases[] = {
       {"nothing", {}, Options{}},
       {"headless", {"--headless"}, with([](Options& o) { o.headless = true; })},
-      {"size", {"--size", "540x960"}, with([](Options& o) { o.size = Options::PixelSize{540, 960}; })},
+      {"size", {"--size", "540x960"}, with([](Options& o) {
+         o.size = Options::PixelSize{540, 960};
+       })},
       {"assets", {"--assets", "/a/b"}, with([](Options& o) { o.assetsDir = "/a/b"; })},
       {"data", {"--data", "d"}, with([](Options& o) { o.dataDir = "d"; })},
       {"seed", {"--seed", "4294967295"}, with([](Options& o) { o.seed = 4294967295u; })},
@@ -36,17 +38,22 @@ TEST(OptionsTest, ParsesEveryOption) {
       {"script", {"--script", "-"}, with([](Options& o) { o.scriptPath = "-"; })},
       {"host twice, in order, value may hold '='",
        {"--host", "banner=0.1", "--host", "missing=a=b"},
-       with([](Options& o) { o.host = {{"banner", "0.1"}, {"missing", "a=b"}}; })},
-      {"host with empty value", {"--host", "x="}, with([](Options& o) { o.host = {{"x", ""}}; })},
+       with([](Options& o) {
+         o.host = {{"banner", "0.1"}, {"missing", "a=b"}};
+       })},
+      {"host with empty value", {"--host", "x="}, with([](Options& o) {
+         o.host = {{"x", ""}};
+       })},
       {"log-host", {"--log-host"}, with([](Options& o) { o.logHost = true; })},
-      {"url", {"--url", "https://example.org/yulox"}, with([](Options& o) { o.url = "https://example.org/yulox"; })},
+      {"url", {"--url", "https://example.org/yulox"}, with([](Options& o) {
+         o.url = "https://example.org/yulox";
+       })},
       {"help", {"--help"}, with([](Options& o) { o.help = true; })},
       {"version", {"--version"}, with([](Options& o) { o.version = true; })},
-      {"later size wins", {"--size", "1x2", "--size", "3x4"},
-       with([](Options& o) { o.size = Options::PixelSize{3, 4}; })},
-      {"a driver run",
-       {"--headless", "--seed", "7", "--script", "s.txt", "--log-host"},
-       with([](Options& o) {
+      {"later size wins", {"--size", "1x2", "--size", "3x4"}, with([](Options& o) {
+         o.size = Options::PixelSize{3, 4};
+       })},
+      {"a driver run", {"--headless", "--seed", "7", "--script", "s.txt", "--log-host"}, with([](Options& o) {
          o.headless = true;
          o.seed = 7u;
          o.scriptPath = "s.txt";
@@ -116,10 +123,12 @@ TEST(OptionsTest, ScriptedHostForEveryTestRunButNotForAPlainWindow) {
 
 TEST(OptionsTest, HelpListsEveryOptionAndEveryCommand) {
   const std::string help = helpText();
-  for (const char* word : {"--headless", "--size WxH", "--assets DIR", "--data DIR", "--seed N",
-                           "--script FILE", "--host NAME=VALUE", "--log-host", "--url URL", "--help", "--version",
-                           "frames N", "wait S", "tap X Y", "down X Y", "move X Y", "up X Y", "key back",
-                           "shot FILE", "state", "host NAME", "quit"}) {
+  for (const char* word : {"--headless", "--size WxH",    "--assets DIR",      "--data DIR",
+                           "--seed N",   "--script FILE", "--host NAME=VALUE", "--log-host",
+                           "--url URL",  "--help",        "--version",         "frames N",
+                           "wait S",     "tap X Y",       "down X Y",          "move X Y",
+                           "up X Y",     "key back",      "shot FILE",         "state",
+                           "host NAME",  "quit"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -12,7 +12,7 @@
 /// search path and holds the key-value store, no level database instance, and
 /// an autorelease pool drained at the end so leaks and double releases show.
 class LevelTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override;
   void TearDown() override;
 

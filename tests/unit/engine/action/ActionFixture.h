@@ -16,19 +16,19 @@ inline constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
 /// A node that reports its destruction.
 class TrackedNode : public Node {
- public:
+public:
   /// Carries one reference, not autoreleased.
   explicit TrackedNode(bool* destroyed) : destroyed_(destroyed) {}
   ~TrackedNode() override { *destroyed_ = true; }
 
- private:
+private:
   bool* destroyed_;
 };
 
 /// Runs actions on plain nodes through the director's action manager, as on
 /// running nodes, and steps the manager by hand.
 class ActionFixture : public ::testing::Test {
- protected:
+protected:
   void TearDown() override {
     manager().removeAllActions();
     AutoreleasePool::instance().drain();
@@ -53,7 +53,7 @@ class ActionFixture : public ::testing::Test {
     for (int i = 0; i < count; ++i) manager().update(dt);
   }
 
- private:
+private:
   std::vector<RefPtr<Node>> nodes_;
 };
 

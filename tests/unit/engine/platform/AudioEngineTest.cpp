@@ -1,5 +1,3 @@
-#include "engine/platform/AudioEngine.h"
-
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/engine/platform/TempFolder.h"
 
@@ -25,12 +24,12 @@ std::string squareWave(std::uint32_t samples) {
   le(wav, 36 + samples * 2, 4);
   wav += "WAVEfmt ";
   le(wav, 16, 4);
-  le(wav, 1, 2);         // PCM
-  le(wav, 1, 2);         // mono
-  le(wav, 8000, 4);      // samples per second
-  le(wav, 16000, 4);     // bytes per second
-  le(wav, 2, 2);         // bytes per frame
-  le(wav, 16, 2);        // bits per sample
+  le(wav, 1, 2);      // PCM
+  le(wav, 1, 2);      // mono
+  le(wav, 8000, 4);   // samples per second
+  le(wav, 16000, 4);  // bytes per second
+  le(wav, 2, 2);      // bytes per frame
+  le(wav, 16, 2);     // bits per sample
   wav += "data";
   le(wav, samples * 2, 4);
   for (std::uint32_t i = 0; i < samples; ++i) {
@@ -39,7 +38,9 @@ std::string squareWave(std::uint32_t samples) {
   return wav;
 }
 
-int countLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int countLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class AudioEngineTest : public ::testing::Test {
 protected:

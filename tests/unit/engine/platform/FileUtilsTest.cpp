@@ -1,7 +1,6 @@
-#include "engine/platform/FileUtils.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/platform/FileUtils.h"
 #include "tests/unit/engine/platform/TempFolder.h"
 
 namespace engine {

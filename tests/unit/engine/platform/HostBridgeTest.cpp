@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kActivity = "org/example/host/AppActivity";
 
-HostValue callHost(HostBridge& host, const char* method, const char* signature, std::vector<HostValue> arguments = {}) {
+HostValue callHost(HostBridge& host, const char* method, const char* signature,
+                   std::vector<HostValue> arguments = {}) {
   const auto found = host.getStaticMethodInfo(kActivity, method, signature);
   EXPECT_TRUE(found.has_value()) << method;
   return found ? (*found)(arguments) : HostValue{};
@@ -27,8 +28,9 @@ struct Lookup {
   const char* signature;
 };
 
-constexpr Lookup kSixMethods[] = {{"getCloseReq", "()Z"},    {"exitGame", "()V"},     {"showFavorite", "()V"},
-                                  {"getBannerRatio", "()F"}, {"sendStartMap", "(II)V"}, {"rateTheApp", "()V"}};
+constexpr Lookup kSixMethods[] = {{"getCloseReq", "()Z"},    {"exitGame", "()V"},
+                                  {"showFavorite", "()V"},   {"getBannerRatio", "()F"},
+                                  {"sendStartMap", "(II)V"}, {"rateTheApp", "()V"}};
 
 class ScriptedHostTest : public ::testing::Test {
 protected:
@@ -47,8 +49,9 @@ TEST_F(ScriptedHostTest, DefaultsAnswerEveryMethod) {
 }
 
 TEST_F(ScriptedHostTest, UnknownMethodsAndOtherSignaturesAreLookupFailures) {
-  for (const Lookup lookup : {Lookup{"getBannerRatio", "()Z"}, Lookup{"sendStartMap", "(I)V"},
-                              Lookup{"sendStartMap", "(II)Z"}, Lookup{"openShop", "()V"}, Lookup{"", "()V"}}) {
+  for (const Lookup lookup :
+       {Lookup{"getBannerRatio", "()Z"}, Lookup{"sendStartMap", "(I)V"}, Lookup{"sendStartMap", "(II)Z"},
+        Lookup{"openShop", "()V"}, Lookup{"", "()V"}}) {
     EXPECT_FALSE(hasMethod(host, lookup.method, lookup.signature)) << lookup.method << lookup.signature;
   }
 }
@@ -157,7 +160,8 @@ TEST(HostBridgeTest, TheInstalledBackendAnswers) {
 class DesktopHostTest : public ::testing::Test {
 protected:
   DesktopHost makeHost(DesktopHost::Links links) {
-    return DesktopHost([this] { ++exits; }, std::move(links), [this](const std::string& url) { opened.push_back(url); });
+    return DesktopHost([this] { ++exits; }, std::move(links),
+                       [this](const std::string& url) { opened.push_back(url); });
   }
 
   int exits = 0;

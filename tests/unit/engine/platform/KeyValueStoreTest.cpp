@@ -1,5 +1,3 @@
-#include "engine/platform/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/KeyValueStore.h"
 #include "tests/unit/engine/platform/TempFolder.h"
 
 namespace engine {
@@ -96,8 +95,9 @@ TEST_F(KeyValueStoreTest, TheFileIsReadableWithPlainSqlite) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'com.zup.yulox.d.m'", -1, &statement, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'com.zup.yulox.d.m'", -1, &statement, nullptr),
+      SQLITE_OK);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(statement, 0), 1);
   sqlite3_finalize(statement);
@@ -209,7 +209,8 @@ TEST_F(KeyValueStoreTest, CopiesStartingTogetherShareOneFreshStore) {
         char go = 0;
         (void)read(start[0], &go, 1);  // returns when the parent closes its end: all start at once
         KeyValueStore copyStore;
-        const bool ok = copyStore.open(fresh.string()) && copyStore.setIntegerForKey("copy" + std::to_string(copy), copy);
+        const bool ok =
+            copyStore.open(fresh.string()) && copyStore.setIntegerForKey("copy" + std::to_string(copy), copy);
         _exit(ok ? 0 : 1);
       }
       children.push_back(child);
@@ -238,7 +239,8 @@ struct UnusableFile {
   const char* bytes;
 };
 
-class KeyValueStoreUnusableTest : public KeyValueStoreTest, public ::testing::WithParamInterface<UnusableFile> {};
+class KeyValueStoreUnusableTest : public KeyValueStoreTest,
+                                  public ::testing::WithParamInterface<UnusableFile> {};
 
 TEST_P(KeyValueStoreUnusableTest, SetsTheFileAsideAndStartsAfresh) {
   const UnusableFile& unusable = GetParam();
@@ -270,7 +272,8 @@ TEST_P(KeyValueStoreUnusableTest, SetsTheFileAsideAndStartsAfresh) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KeyValueStoreUnusableTest,
-    ::testing::Values(UnusableFile{"garbage", nullptr, "this is not a database, just some bytes of text......"},
+    ::testing::Values(UnusableFile{"garbage", nullptr,
+                                   "this is not a database, just some bytes of text......"},
                       UnusableFile{"foreign", "CREATE TABLE scores(name TEXT, points INTEGER)", nullptr},
                       UnusableFile{"wrongKv", "CREATE TABLE kv(key TEXT, value TEXT)", nullptr}),
     [](const ::testing::TestParamInfo<UnusableFile>& file) { return std::string(file.param.what); });

@@ -1,9 +1,9 @@
-#include "engine/platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/platform/Random.h"
 
 namespace engine {
 namespace {
@@ -50,7 +50,8 @@ TEST(RandomTest, UniformFloatStaysInItsRangeAndFillsIt) {
     float high;
   };
   Random::seed(7);
-  for (const Range range : {Range{0.0f, 1.0f}, Range{-10.0f, -9.99f}, Range{-1.0f, 1.0f}, Range{1000.0f, 1001.0f}}) {
+  for (const Range range :
+       {Range{0.0f, 1.0f}, Range{-10.0f, -9.99f}, Range{-1.0f, 1.0f}, Range{1000.0f, 1001.0f}}) {
     float lowest = range.high;
     float highest = range.low;
     for (int i = 0; i < 20000; ++i) {

@@ -1,10 +1,9 @@
-#include "engine/platform/SAXParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/platform/SAXParser.h"
 #include "tests/unit/engine/platform/TempFolder.h"
 
 namespace engine {
@@ -46,13 +45,15 @@ protected:
 
 TEST_F(SAXParserTest, ReportsElementsAttributesInOrderAndText) {
   ASSERT_TRUE(parser.parseText(R"(<maps v="2"><map z="1" a="x &amp; y" m="">ring</map><e/></maps>)", "doc"));
-  const std::vector<std::string> expected{"<maps v=2", "<map z=1 a=x & y m=", "'ring", ">map", "<e", ">e", ">maps"};
+  const std::vector<std::string> expected{"<maps v=2", "<map z=1 a=x & y m=", "'ring", ">map", "<e", ">e",
+                                          ">maps"};
   EXPECT_EQ(delegator.calls, expected);
 }
 
 TEST_F(SAXParserTest, ParsesAFile) {
   test::TempFolder folder;
-  const std::string path = folder.write("maps.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w n=\"\xC3\xA9\"/>\n");
+  const std::string path =
+      folder.write("maps.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w n=\"\xC3\xA9\"/>\n");
   ASSERT_TRUE(parser.parse(path));
   const std::vector<std::string> expected{"<w n=\xC3\xA9", ">w"};
   EXPECT_EQ(delegator.calls, expected);
@@ -80,10 +81,10 @@ TEST_P(SAXParserErrorTest, KeepsTheLineAndColumnOfAMalformedDocument) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, SAXParserErrorTest,
                          ::testing::Values(MalformedCase{"<a>\n  <b></c>\n</a>", 2, 8},  // mismatched tag
-                                           MalformedCase{"<a x=1/>", 1, 6},             // unquoted value
-                                           MalformedCase{"<a>\n\n<b>", 3, 4},           // unclosed at the end
-                                           MalformedCase{"", 1, 1},                     // no element
-                                           MalformedCase{"<a></a><b/>", 1, 8}));        // second root
+                                           MalformedCase{"<a x=1/>", 1, 6},              // unquoted value
+                                           MalformedCase{"<a>\n\n<b>", 3, 4},     // unclosed at the end
+                                           MalformedCase{"", 1, 1},               // no element
+                                           MalformedCase{"<a></a><b/>", 1, 8}));  // second root
 
 TEST_F(SAXParserTest, AMissingFileFailsAtLineZero) {
   test::TempFolder folder;

@@ -1,7 +1,6 @@
-#include "engine/scene/DrawNode.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/scene/DrawNode.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -55,11 +54,15 @@ TEST_F(DrawNodeTest, TranslucentShapesAndOpacityBlend) {
   drawFrame();
   // SDL blends untextured geometry in 256ths, which can lose two steps.
   constexpr int kTolerance = 2;
-  const auto half = [](int dst) { return static_cast<std::uint8_t>(std::lround((255 * 128 + dst * 127) / 255.0)); };
-  EXPECT_TRUE(colorNear(pixelAt({50, 50}), Color3B{half(kClear.r), half(kClear.g), half(kClear.b)}, kTolerance));
+  const auto half = [](int dst) {
+    return static_cast<std::uint8_t>(std::lround((255 * 128 + dst * 127) / 255.0));
+  };
+  EXPECT_TRUE(
+      colorNear(pixelAt({50, 50}), Color3B{half(kClear.r), half(kClear.g), half(kClear.b)}, kTolerance));
   node->setOpacity(128);
   drawFrame();
-  EXPECT_TRUE(colorNear(pixelAt({250, 50}), Color3B{half(kClear.r), half(kClear.g), half(kClear.b)}, kTolerance));
+  EXPECT_TRUE(
+      colorNear(pixelAt({250, 50}), Color3B{half(kClear.r), half(kClear.g), half(kClear.b)}, kTolerance));
 }
 
 TEST_F(DrawNodeTest, ClearRemovesEveryShape) {

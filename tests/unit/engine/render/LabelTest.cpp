@@ -1,10 +1,9 @@
-#include "engine/scene/Label.h"
-
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/scene/Label.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -50,7 +49,8 @@ protected:
       for (int x = 0; x < 960; ++x) {
         if (pixel(x, y) == kClear) continue;
         if (bounds[0] < 0) bounds = {x, y, x, y};
-        bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x), std::max(bounds[3], y)};
+        bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x),
+                  std::max(bounds[3], y)};
       }
     }
     return bounds;
@@ -63,7 +63,8 @@ TEST_F(LabelTest, SizeIsTheFontsMeasurementAtThePointSize) {
     float pointSize;  // truncated by the label
     int fontSize;
   };
-  const Case cases[] = {{"Loading...", 72, 72}, {"GAME OVER", 61.9f, 61}, {"a", 13, 13}, {"ruzezor termination", 90, 90}};
+  const Case cases[] = {
+      {"Loading...", 72, 72}, {"GAME OVER", 61.9f, 61}, {"a", 13, 13}, {"ruzezor termination", 90, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Label* label = Label::createWithTTF(c.text, kTestFont, c.pointSize);

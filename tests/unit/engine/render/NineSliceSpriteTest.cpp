@@ -1,7 +1,6 @@
-#include "engine/scene/NineSliceSprite.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/scene/NineSliceSprite.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -20,7 +19,8 @@ protected:
   void SetUp() override {
     RenderFixture::SetUp();
     writeImage("box.png", 34, 34, [](int x, int y) {
-      if (x < 2 || y < 2 || x >= 32 || y >= 32) return Color4B{255, 255, 255, 255};  // padding around the frame
+      if (x < 2 || y < 2 || x >= 32 || y >= 32)
+        return Color4B{255, 255, 255, 255};  // padding around the frame
       return Color4B{cellColor((x - 2) / 10, (y - 2) / 10), 255};
     });
     texture = TextureCache::instance().addImage("box.png");
@@ -51,10 +51,10 @@ TEST_F(NineSliceSpriteTest, StretchingKeepsTheCornersAndStretchesTheMiddle) {
       int column, row;
     };
     const Probe probes[] = {
-        {{1, 1}, 0, 2},     {{9, 9}, 0, 2},     {{299, 1}, 2, 2},    {{291, 9}, 2, 2},  // bottom corners
-        {{1, 149}, 0, 0},   {{9, 141}, 0, 0},   {{299, 149}, 2, 0},  {{291, 141}, 2, 0},  // top corners
-        {{11, 75}, 1, 1},   {{289, 75}, 1, 1},  {{150, 11}, 1, 1},   {{150, 139}, 1, 1},  // stretched centre
-        {{150, 5}, 1, 2},   {{150, 145}, 1, 0}, {{5, 75}, 0, 1},     {{295, 75}, 2, 1},   // stretched edges
+        {{1, 1}, 0, 2},   {{9, 9}, 0, 2},     {{299, 1}, 2, 2},   {{291, 9}, 2, 2},    // bottom corners
+        {{1, 149}, 0, 0}, {{9, 141}, 0, 0},   {{299, 149}, 2, 0}, {{291, 141}, 2, 0},  // top corners
+        {{11, 75}, 1, 1}, {{289, 75}, 1, 1},  {{150, 11}, 1, 1},  {{150, 139}, 1, 1},  // stretched centre
+        {{150, 5}, 1, 2}, {{150, 145}, 1, 0}, {{5, 75}, 0, 1},    {{295, 75}, 2, 1},   // stretched edges
     };
     for (const Probe& p : probes) {
       EXPECT_TRUE(colorNear(pixelAt(Vec2{100, 100} + p.point), cellColor(p.column, p.row)))
@@ -69,11 +69,11 @@ TEST_F(NineSliceSpriteTest, ListedInsetsSetTheCapSizes) {
   // Caps of 5 on the left and top, 15 on the right and bottom.
   addBox(Rect{5, 5, 10, 10}, Size{200, 100});
   drawFrame();
-  EXPECT_TRUE(colorNear(pixelAt({104, 195}), cellColor(0, 0)));      // top-left cap, 5 wide
-  EXPECT_TRUE(colorNear(pixelAt({290, 190}), cellColor(2, 0)));      // centre column of the texture starts at 5
-  EXPECT_TRUE(colorNear(pixelAt({299, 101}), cellColor(2, 2)));      // bottom-right cap, 15 wide
-  EXPECT_TRUE(colorNear(pixelAt({286, 105}), cellColor(1, 2)));      // its left third is texture column 1
-  EXPECT_TRUE(colorNear(pixelAt({286, 114}), cellColor(1, 1)));      // and its top third texture row 1
+  EXPECT_TRUE(colorNear(pixelAt({104, 195}), cellColor(0, 0)));  // top-left cap, 5 wide
+  EXPECT_TRUE(colorNear(pixelAt({290, 190}), cellColor(2, 0)));  // centre column of the texture starts at 5
+  EXPECT_TRUE(colorNear(pixelAt({299, 101}), cellColor(2, 2)));  // bottom-right cap, 15 wide
+  EXPECT_TRUE(colorNear(pixelAt({286, 105}), cellColor(1, 2)));  // its left third is texture column 1
+  EXPECT_TRUE(colorNear(pixelAt({286, 114}), cellColor(1, 1)));  // and its top third texture row 1
 }
 
 TEST_F(NineSliceSpriteTest, CapsShrinkWhenTheContentIsSmallerThanBoth) {

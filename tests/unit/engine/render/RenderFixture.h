@@ -72,7 +72,8 @@ protected:
 
   /// Writes a `w` x `h` PNG named `name` into the asset folder, texel (x, y)
   /// (y = 0 the top row) coloured by `texel`.
-  void writeImage(const std::string& name, int w, int h, const std::function<Color4B(int, int)>& texel) const {
+  void writeImage(const std::string& name, int w, int h,
+                  const std::function<Color4B(int, int)>& texel) const {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     for (int y = 0; y < h; ++y) {
@@ -106,10 +107,9 @@ inline ::testing::AssertionResult colorNear(Color3B actual, Color3B expected, in
   if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "colour (" << int{actual.r} << ", " << int{actual.g} << ", "
-                                       << int{actual.b} << "), expected (" << int{expected.r} << ", "
-                                       << int{expected.g} << ", " << int{expected.b} << ") within "
-                                       << tolerance;
+  return ::testing::AssertionFailure()
+         << "colour (" << int{actual.r} << ", " << int{actual.g} << ", " << int{actual.b} << "), expected ("
+         << int{expected.r} << ", " << int{expected.g} << ", " << int{expected.b} << ") within " << tolerance;
 }
 
 }  // namespace engine::test

@@ -1,8 +1,7 @@
-#include "engine/render/Renderer.h"
-
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -91,10 +90,32 @@ TEST_F(RendererTest, ConsecutiveGeometryOfOneTextureIsOneDrawCall) {
     std::uint64_t calls;
   };
   const Case cases[] = {
-      {"three quads of one texture", [&] { for (int i = 0; i < 3; ++i) fillRect(Rect{10.0f * static_cast<float>(i), 0, 5, 5}, {}, a); }, 1},
-      {"untextured geometry", [&] { fillRect(Rect{0, 0, 5, 5}, {}); fillRect(Rect{9, 0, 5, 5}, {}); }, 1},
-      {"texture changes", [&] { fillRect({0, 0, 5, 5}, {}, a); fillRect({9, 0, 5, 5}, {}, b); fillRect({19, 0, 5, 5}, {}, a); }, 3},
-      {"a clip between", [&] { fillRect({0, 0, 5, 5}, {}, a); renderer->pushClip({0, 0, 50, 50}); fillRect({9, 0, 5, 5}, {}, a); renderer->popClip(); }, 2},
+      {"three quads of one texture",
+       [&] {
+         for (int i = 0; i < 3; ++i) fillRect(Rect{10.0f * static_cast<float>(i), 0, 5, 5}, {}, a);
+       },
+       1},
+      {"untextured geometry",
+       [&] {
+         fillRect(Rect{0, 0, 5, 5}, {});
+         fillRect(Rect{9, 0, 5, 5}, {});
+       },
+       1},
+      {"texture changes",
+       [&] {
+         fillRect({0, 0, 5, 5}, {}, a);
+         fillRect({9, 0, 5, 5}, {}, b);
+         fillRect({19, 0, 5, 5}, {}, a);
+       },
+       3},
+      {"a clip between",
+       [&] {
+         fillRect({0, 0, 5, 5}, {}, a);
+         renderer->pushClip({0, 0, 50, 50});
+         fillRect({9, 0, 5, 5}, {}, a);
+         renderer->popClip();
+       },
+       2},
       {"nothing", [] {}, 0},
   };
   for (const Case& c : cases) {
@@ -169,8 +190,10 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameAsAReadablePng) {
   EXPECT_EQ(rgba->h, 640);
   const auto* left = static_cast<const std::uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 10 * 4;
   const auto* right = static_cast<const std::uint8_t*>(rgba->pixels) + 10 * rgba->pitch + 900 * 4;
-  EXPECT_EQ((std::array{left[0], left[1], left[2], left[3]}), (std::array<std::uint8_t, 4>{250, 120, 0, 255}));
-  EXPECT_EQ((std::array{right[0], right[1], right[2], right[3]}), (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
+  EXPECT_EQ((std::array{left[0], left[1], left[2], left[3]}),
+            (std::array<std::uint8_t, 4>{250, 120, 0, 255}));
+  EXPECT_EQ((std::array{right[0], right[1], right[2], right[3]}),
+            (std::array<std::uint8_t, 4>{10, 20, 30, 255}));
   SDL_FreeSurface(rgba);
 
   EXPECT_FALSE(renderer->saveScreenshot((folder.path() / "no-such-folder" / "shot.png").string()));

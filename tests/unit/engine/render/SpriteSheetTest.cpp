@@ -15,11 +15,13 @@ std::string frameList(const std::string& frames, const std::string& texture = "s
 <plist version="1.0">
 <dict>
   <key>frames</key>
-  <dict>)" + frames + R"(</dict>
+  <dict>)" +
+         frames + R"(</dict>
   <key>metadata</key>
   <dict>
     <key>format</key><integer>2</integer>
-    <key>textureFileName</key><string>)" + texture + R"(</string>
+    <key>textureFileName</key><string>)" +
+         texture + R"(</string>
     <key>size</key><string>{64,32}</string>
   </dict>
 </dict>
@@ -56,12 +58,14 @@ TEST(BracedNumbers, ParseOnlyTheExpectedCountOfFiniteNumbers) {
 }
 
 TEST(SpriteSheetReader, ReadsFramesInsetsAndMetadata) {
-  const std::string text = frameList(
-      frameEntry("plain.png", "{{2,2},{20,10}}", "<key>sourceSize</key><string>{24,12}</string>") +
-      "<key>trim.png</key><dict><key>frame</key><string>{{30,2},{8,8}}</string><key>offset</key>"
-      "<string>{1,-2}</string><key>rotated</key><false/><key>sourceSize</key><string>{12,14}</string></dict>" +
-      frameEntry("box.png", "{{2,14},{30,15}}",
-                 "<key>sourceSize</key><string>{30,15}</string><key>capInsets</key><string>{{5,4},{20,7}}</string>"));
+  const std::string text =
+      frameList(frameEntry("plain.png", "{{2,2},{20,10}}", "<key>sourceSize</key><string>{24,12}</string>") +
+                "<key>trim.png</key><dict><key>frame</key><string>{{30,2},{8,8}}</string><key>offset</key>"
+                "<string>{1,-2}</string><key>rotated</key><false/><key>sourceSize</key><string>{12,14}</"
+                "string></dict>" +
+                frameEntry("box.png", "{{2,14},{30,15}}",
+                           "<key>sourceSize</key><string>{30,15}</string><key>capInsets</"
+                           "key><string>{{5,4},{20,7}}</string>"));
   const auto sheet = readSpriteSheet(text, "test.plist");
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->frames.size(), 3u);
@@ -84,7 +88,8 @@ TEST(SpriteSheetReader, LeavesOutFramesItCannotShow) {
   const std::string text = frameList(
       frameEntry("good.png", "{{0,0},{4,4}}") + frameEntry("norect.png", "{0,0}") +
       frameEntry("negative.png", "{{0,0},{-4,4}}") +
-      "<key>turned.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><true/></dict>" +
+      "<key>turned.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><true/></"
+      "dict>" +
       "<key>nodict.png</key><string>{{0,0},{4,4}}</string>" +
       frameEntry("badinsets.png", "{{0,0},{4,4}}", "<key>capInsets</key><string>{{0,0},{-1,2}}</string>"));
   const auto sheet = readSpriteSheet(text, "test.plist");
@@ -96,8 +101,8 @@ TEST(SpriteSheetReader, LeavesOutFramesItCannotShow) {
 
 TEST(SpriteSheetReader, RejectsDocumentsWithoutAFrameList) {
   for (const std::string& text : {std::string("<plist><dict><key>frames</key>"), std::string("not xml"),
-                                 std::string("<plist><dict><key>metadata</key><dict/></dict></plist>"),
-                                 std::string("<plist><array/></plist>")}) {
+                                  std::string("<plist><dict><key>metadata</key><dict/></dict></plist>"),
+                                  std::string("<plist><array/></plist>")}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(readSpriteSheet(text, "bad.plist"));
   }
@@ -115,11 +120,11 @@ class SpriteFrameCacheTest : public test::RenderFixture {};
 
 TEST_F(SpriteFrameCacheTest, AddsTheFramesOfASheetAsPiecesOfItsTexture) {
   writeSolidImage("sheet.png", 64, 32, Color4B{255, 255, 255, 255});
-  folder.write("sheet.plist",
-               frameList(frameEntry("a.png", "{{2,2},{20,10}}", "<key>sourceSize</key><string>{24,12}</string>") +
-                         frameEntry("b.png", "{{30,3},{30,27}}",
-                                    "<key>capInsets</key><string>{{5,4},{20,7}}</string>") +
-                         frameEntry("outside.png", "{{60,2},{8,8}}")));
+  folder.write("sheet.plist", frameList(frameEntry("a.png", "{{2,2},{20,10}}",
+                                                   "<key>sourceSize</key><string>{24,12}</string>") +
+                                        frameEntry("b.png", "{{30,3},{30,27}}",
+                                                   "<key>capInsets</key><string>{{5,4},{20,7}}</string>") +
+                                        frameEntry("outside.png", "{{60,2},{8,8}}")));
   SpriteFrameCache& cache = SpriteFrameCache::instance();
   ASSERT_TRUE(cache.addSpriteFramesWithFile("sheet.plist", "sheet.png"));
 
@@ -156,8 +161,8 @@ TEST_F(SpriteFrameCacheTest, MissingListsAndTexturesAddNothing) {
 
 TEST_F(SpriteFrameCacheTest, TrimmedFramesSitAtTheirOffsetInTheUntrimmedBox) {
   writeSolidImage("t.png", 16, 16, Color4B{});
-  RefPtr<SpriteFrame> frame =
-      SpriteFrame::create(TextureCache::instance().addImage("t.png"), Rect{0, 0, 8, 6}, Vec2{1, -2}, Size{12, 14});
+  RefPtr<SpriteFrame> frame = SpriteFrame::create(TextureCache::instance().addImage("t.png"),
+                                                  Rect{0, 0, 8, 6}, Vec2{1, -2}, Size{12, 14});
   EXPECT_EQ(frame->getImageArea(), (Rect{3, 2, 8, 6}));  // (12 - 8) / 2 + 1, (14 - 6) / 2 - 2
 }
 

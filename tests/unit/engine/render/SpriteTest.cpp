@@ -1,7 +1,6 @@
-#include "engine/scene/Sprite.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
@@ -75,8 +74,11 @@ TEST_F(SpriteTest, OpacityBlendsOverWhatIsBelow) {
   sprite->setColor(Color3B{200, 100, 250});
   sprite->setOpacity(128);
   drawFrame();
-  const auto blend = [](int src, int dst) { return static_cast<std::uint8_t>(std::lround((src * 128 + dst * 127) / 255.0)); };
-  EXPECT_TRUE(colorNear(pixelAt({480, 320}), Color3B{blend(200, kClear.r), blend(100, kClear.g), blend(250, kClear.b)}, 1));
+  const auto blend = [](int src, int dst) {
+    return static_cast<std::uint8_t>(std::lround((src * 128 + dst * 127) / 255.0));
+  };
+  EXPECT_TRUE(colorNear(pixelAt({480, 320}),
+                        Color3B{blend(200, kClear.r), blend(100, kClear.g), blend(250, kClear.b)}, 1));
 }
 
 TEST_F(SpriteTest, ChangingTheFrameChangesImageAndSize) {

@@ -1,7 +1,6 @@
-#include "engine/render/Texture.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 

@@ -1,12 +1,12 @@
-#include "engine/runtime/Application.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/runtime/Application.h"
 
 namespace engine {
 namespace {
 
 class TestApplication : public Application {
- public:
+public:
   void initGLContextAttrs() override { setContextAttributes({8, 8, 8, 0, 16, 0, 4}); }
   bool applicationDidFinishLaunching() override { return true; }
   void applicationDidEnterBackground() override {}

@@ -1,6 +1,6 @@
-#include "engine/runtime/DesktopWindow.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/runtime/DesktopWindow.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,7 @@ TEST(DesktopWindowTest, MousePositionsBecomeDesignPointsWithYUp) {
       {{540, 960}, {540, 960}, {960, 0}},          // bottom-right corner
       {{270, 480}, {540, 960}, {480, 853.3333f}},  // centre
       {{100, 900}, {1080, 1920}, {88.888885f, 906.6667f}},
-      {{400, 300}, {960, 600}, {400, 300}},        // a wide window: same width, shorter visible height
+      {{400, 300}, {960, 600}, {400, 300}},  // a wide window: same width, shorter visible height
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);
@@ -24,7 +24,8 @@ TEST(DesktopWindowTest, MousePositionsBecomeDesignPointsWithYUp) {
     EXPECT_NEAR(design.x, c.design.x, 1e-3);
     EXPECT_NEAR(design.y, c.design.y, 1e-3);
   }
-  EXPECT_EQ(DesktopWindow::windowToDesign({5, 5}, {0, 0}), (Vec2{0, 0})) << "a window of no width maps nowhere";
+  EXPECT_EQ(DesktopWindow::windowToDesign({5, 5}, {0, 0}), (Vec2{0, 0}))
+      << "a window of no width maps nowhere";
 }
 
 TEST(DesktopWindowTest, DefaultWindowIsPortraitNineBySixteenAtNinetyPercentOfTheUsableHeight) {

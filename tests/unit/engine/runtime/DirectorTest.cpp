@@ -43,7 +43,7 @@ TEST(DirectorResolutionTest, TheDesignWidthFillsTheScreenWidth) {
 }
 
 class DirectorTest : public StageFixture {
- protected:
+protected:
   /// A scene whose stage steps go to `log` under `name`.
   Scene* loggedScene(const std::string& name) {
     Scene* s = Scene::create();

@@ -12,7 +12,7 @@ namespace {
 using test::StageFixture;
 
 class EventDispatcherTest : public StageFixture {
- protected:
+protected:
   static EventDispatcher& dispatcher() { return director().getEventDispatcher(); }
 
   /// A node added to `parent` with z `z`.

@@ -11,7 +11,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
 class SchedulerTest : public ::testing::Test {
- protected:
+protected:
   void runFrames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) scheduler.update(dt);
   }

@@ -15,7 +15,7 @@ namespace engine::test {
 
 /// A fresh director with a running scene, emptied again after the test.
 class StageFixture : public ::testing::Test {
- protected:
+protected:
   static constexpr float kFrame = 1.0f / 60.0f;  // seconds
 
   void SetUp() override {
@@ -40,7 +40,7 @@ class StageFixture : public ::testing::Test {
 /// "enter NAME", "exit NAME", "draw NAME". The subclass extends the steps the
 /// usual way: its enter step after the base, its exit step before it.
 class LoggingNode : public Node {
- public:
+public:
   static LoggingNode* create(std::vector<std::string>& log, const std::string& name) {
     return createAutoreleased<LoggingNode>(log, name);
   }
@@ -62,13 +62,13 @@ class LoggingNode : public Node {
 
   LoggingNode(std::vector<std::string>& log, const std::string& name) : log_(log) { setName(name); }
 
- private:
+private:
   std::vector<std::string>& log_;
 };
 
 /// A renderer that draws nothing and counts what it is asked to do.
 class CountingRenderer : public Renderer {
- public:
+public:
   void beginFrame(Color3B clearColor) override {
     ++frames;
     lastClearColor = clearColor;

@@ -1,10 +1,10 @@
-#include "engine/scene/Menu.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/scene/Menu.h"
 
 namespace engine {
 namespace {
@@ -100,23 +100,81 @@ TEST_F(MenuTest, WhichTouchesAreClaimedAndActivate) {
       {"released off the item", nothing, {100, 100}, {{200, 100}}, {200, 100}, true, false, 0},
       {"moved off and back", nothing, {100, 100}, {{200, 100}, {101, 99}}, {101, 99}, true, true, 1},
       {"moved off and released back on it", nothing, {100, 100}, {{200, 100}}, {100, 100}, true, false, 1},
-      {"disabled item", [](MenuTest& t) { t.item->setEnabled(false); }, {100, 100}, {}, {100, 100}, false,
-       false, 0},
-      {"hidden item", [](MenuTest& t) { t.item->setVisible(false); }, {100, 100}, {}, {100, 100}, false, false,
+      {"disabled item",
+       [](MenuTest& t) { t.item->setEnabled(false); },
+       {100, 100},
+       {},
+       {100, 100},
+       false,
+       false,
        0},
-      {"disabled menu", [](MenuTest& t) { t.menu->setEnabled(false); }, {100, 100}, {}, {100, 100}, false,
-       false, 0},
-      {"hidden menu", [](MenuTest& t) { t.menu->setVisible(false); }, {100, 100}, {}, {100, 100}, false, false,
+      {"hidden item",
+       [](MenuTest& t) { t.item->setVisible(false); },
+       {100, 100},
+       {},
+       {100, 100},
+       false,
+       false,
        0},
-      {"hidden ancestor", [](MenuTest& t) { t.root->setVisible(false); }, {100, 100}, {}, {100, 100}, false,
-       false, 0},
-      {"item disabled during the touch", nothing, {100, 100}, {}, {100, 100}, true, false, 0,
+      {"disabled menu",
+       [](MenuTest& t) { t.menu->setEnabled(false); },
+       {100, 100},
+       {},
+       {100, 100},
+       false,
+       false,
+       0},
+      {"hidden menu",
+       [](MenuTest& t) { t.menu->setVisible(false); },
+       {100, 100},
+       {},
+       {100, 100},
+       false,
+       false,
+       0},
+      {"hidden ancestor",
+       [](MenuTest& t) { t.root->setVisible(false); },
+       {100, 100},
+       {},
+       {100, 100},
+       false,
+       false,
+       0},
+      {"item disabled during the touch",
+       nothing,
+       {100, 100},
+       {},
+       {100, 100},
+       true,
+       false,
+       0,
        [](MenuTest& t) { t.item->setEnabled(false); }},
-      {"item hidden during the touch", nothing, {100, 100}, {}, {100, 100}, true, true, 0,
+      {"item hidden during the touch",
+       nothing,
+       {100, 100},
+       {},
+       {100, 100},
+       true,
+       true,
+       0,
        [](MenuTest& t) { t.item->setVisible(false); }},
-      {"menu disabled during the touch", nothing, {100, 100}, {}, {100, 100}, true, true, 0,
+      {"menu disabled during the touch",
+       nothing,
+       {100, 100},
+       {},
+       {100, 100},
+       true,
+       true,
+       0,
        [](MenuTest& t) { t.menu->setEnabled(false); }},
-      {"item removed during the touch", nothing, {100, 100}, {}, {100, 100}, true, true, 0,
+      {"item removed during the touch",
+       nothing,
+       {100, 100},
+       {},
+       {100, 100},
+       true,
+       true,
+       0,
        [](MenuTest& t) { t.item->removeFromParent(); }},
   };
   for (const TouchCase& c : cases) {
@@ -146,9 +204,8 @@ TEST_F(MenuTest, CancelledTouchUnselectsWithoutActivation) {
 }
 
 TEST_F(MenuTest, OnlyTheItemTheTouchStartedOnBelongsToIt) {
-  MenuItem* other = MenuItem::create(image({50, 40}), nullptr, [this](MenuItem* pressed) {
-    activations.push_back(pressed);
-  });
+  MenuItem* other = MenuItem::create(image({50, 40}), nullptr,
+                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
   other->setPosition(300, 100);
   menu->addChild(other);
   ASSERT_TRUE(menu->touchBegan({100, 100}));
@@ -160,14 +217,12 @@ TEST_F(MenuTest, OnlyTheItemTheTouchStartedOnBelongsToIt) {
 }
 
 TEST_F(MenuTest, TopmostOfOverlappingItemsTakesTheTouch) {
-  MenuItem* above = MenuItem::create(image({50, 40}), nullptr, [this](MenuItem* pressed) {
-    activations.push_back(pressed);
-  });
+  MenuItem* above = MenuItem::create(image({50, 40}), nullptr,
+                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
   above->setPosition(110, 100);
   menu->addChild(above, 1);
-  MenuItem* below = MenuItem::create(image({50, 40}), nullptr, [this](MenuItem* pressed) {
-    activations.push_back(pressed);
-  });
+  MenuItem* below = MenuItem::create(image({50, 40}), nullptr,
+                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
   below->setPosition(90, 100);
   menu->addChild(below, -1);
   ASSERT_TRUE(menu->touchBegan({100, 100}));

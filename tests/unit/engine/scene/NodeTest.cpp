@@ -109,7 +109,7 @@ TEST(NodeTransformTest, RotationIsNeverNormalised) {
 }
 
 class NodeTreeTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     root = Node::create();
     parent = Node::create();
@@ -299,7 +299,7 @@ TEST(NodeDefaultsTest, PlainNodesScenesAndLayersStartAsDocumented) {
 // --- running state -----------------------------------------------------------
 
 class NodeStageTest : public StageFixture {
- protected:
+protected:
   LoggingNode* logging(const std::string& name) { return LoggingNode::create(log, name); }
 
   std::vector<std::string> log;
@@ -325,7 +325,7 @@ TEST_F(NodeStageTest, ASubtreeEntersWithTheParentAndLeavesWithIt) {
 }
 
 class RunningCheckNode : public Node {
- public:
+public:
   static RunningCheckNode* create() { return createAutoreleased<RunningCheckNode>(); }
   void onEnter() override {
     Node::onEnter();
@@ -363,7 +363,7 @@ TEST_F(NodeStageTest, ANodeAddedOutsideTheStageDoesNotEnter) {
 
 /// Removes a sibling when it enters the stage.
 class SiblingRemover : public Node {
- public:
+public:
   static SiblingRemover* create(Node* victim) { return createAutoreleased<SiblingRemover>(victim); }
   void onEnter() override {
     Node::onEnter();
@@ -372,7 +372,7 @@ class SiblingRemover : public Node {
 
   explicit SiblingRemover(Node* victim) : victim_(victim) {}
 
- private:
+private:
   Node* victim_;
 };
 
@@ -427,7 +427,7 @@ TEST_F(NodeStageTest, CleanupReachesTheWholeSubtree) {
 
 /// Counts its per-frame updates.
 class UpdateCounter : public Node {
- public:
+public:
   static UpdateCounter* create() { return createAutoreleased<UpdateCounter>(); }
   void update(float dt) override {
     ++updates;

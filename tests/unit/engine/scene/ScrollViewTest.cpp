@@ -1,5 +1,3 @@
-#include "engine/scene/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
 namespace engine {
@@ -95,9 +94,8 @@ TEST_F(ScrollViewTest, ClaimsOnlyTouchesThatStartInsideTheViewRectangle) {
     Vec2 start;
     bool claimed;
   };
-  const Case cases[] = {{{100, 200}, true},   {{500, 500}, true},  {{300, 350}, true},
-                        {{99, 300}, false},   {{501, 300}, false}, {{300, 199}, false},
-                        {{300, 501}, false}};
+  const Case cases[] = {{{100, 200}, true},  {{500, 500}, true},  {{300, 350}, true}, {{99, 300}, false},
+                        {{501, 300}, false}, {{300, 199}, false}, {{300, 501}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start.x << "," << c.start.y);
     EXPECT_EQ(view->onTouchBegan(c.start), c.claimed);

@@ -1,10 +1,10 @@
 // The game scene's creation, its stage steps and its touch and key handling.
 #include "game/HelloWorld.h"
 
+#include "common/HostCalls.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "game/HostCalls.h"
 #include "level/MapReader.h"
 
 HelloWorld* currentScene = nullptr;

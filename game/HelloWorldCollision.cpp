@@ -4,12 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "game/ShellSegment.h"
-#include "game/SoundEffects.h"
 #include "level/GameMap.h"
 #include "level/GameMapRing.h"
 #include "level/MapReader.h"

@@ -3,12 +3,12 @@
 #include <cassert>
 #include <cmath>
 
+#include "common/SceneFactory.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
-#include "menu/TitleMenu.h"
 
 using engine::Vec2;
 
@@ -62,7 +62,7 @@ engine::MenuItem* HelloWorld::createHudButton(const char* iconFrame, void (Hello
 void HelloWorld::topMenuLeftPressed() {
   playSoundEffect(kClickSound);
   // Nothing is saved here: progress is saved when a map is cleared.
-  if (engine::Scene* title = TitleMenu::createScene()) {
+  if (engine::Scene* title = SceneFactory::createTitleScene()) {
     engine::Director::getInstance().replaceScene(title, kBackFadeTime, engine::Color3B::black());
   }
 }

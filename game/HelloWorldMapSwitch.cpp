@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/HostCalls.h"
+#include "common/ModeNames.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
-#include "game/HostCalls.h"
 #include "level/GameMap.h"
 #include "level/MapReader.h"
-#include "menu/ModeNames.h"
 
 namespace {
 

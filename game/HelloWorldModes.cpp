@@ -3,11 +3,11 @@
 #include <numbers>
 #include <string>
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 #include "level/GameMap.h"
 #include "level/MapReader.h"
 

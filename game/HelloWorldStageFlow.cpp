@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cassert>
 
+#include "common/HostCalls.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
-#include "game/HostCalls.h"
-#include "game/SoundEffects.h"
 #include "level/ColorScheme.h"
 #include "level/MapReader.h"
 

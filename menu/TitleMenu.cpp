@@ -1,9 +1,9 @@
 #include "menu/TitleMenu.h"
 
+#include "common/HostCalls.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "game/HostCalls.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenuStyle.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ModeNames.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
-#include "menu/ModeNames.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleMenuStyle.h"
 #include "menu/TitleSubmenu.h"

@@ -3,9 +3,9 @@
 // once and do not wait for their motions; a later transition may start while
 // earlier motions still run.
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
-#include "game/SoundEffects.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleSubmenu.h"
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/SceneFactory.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
+#include "menu/TitleMenu.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ engine::Director& director() {
 
 void GameSceneFixture::SetUp() {
   director().reset();
+  SceneFactory::registerScenes(&HelloWorld::createScene, &TitleMenu::createScene);
   director().setFrameSize({1080.0f, 1920.0f});
   director().setDesignResolutionSize(960.0f, 1706.0f);
   // The fixture folder holds only its maps.xml and comes first.

@@ -1,4 +1,4 @@
-#include "game/HostCalls.h"
+#include "common/HostCalls.h"
 
 #include <variant>
 #include <vector>

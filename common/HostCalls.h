@@ -5,9 +5,8 @@
 
 // The game's calls into its host activity: six static methods of the class
 // that `AppActivityClassName` names, reached through the engine's host bridge.
-// They live in game/ because both the title scene (menu/) and the game scene
-// (game/) make them, and menu/ may include game/'s public headers but not the
-// other way round.
+// They live in common/ because both the title scene (menu/) and the game scene
+// (game/) make them.
 //
 // Every call takes the same four steps: ask the bridge for the static method
 // (class path, name, signature); when the host lacks it, skip the call and

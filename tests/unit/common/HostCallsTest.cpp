@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/HostCalls.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/ScriptedHost.h"
-#include "game/HostCalls.h"
 
 namespace {
 

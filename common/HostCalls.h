@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The game's calls into its host activity: six static methods of the class
 // that `AppActivityClassName` names, reached through the engine's host bridge.
@@ -19,7 +21,28 @@
 /// form. Process-wide; the path belongs to the host.
 extern std::string AppActivityClassName;
 
+/// One of the host's static methods: its name and its signature in the
+/// virtual machine's type codes (see engine::HostBridge).
+struct HostMethod {
+  std::string_view name;
+  std::string_view signature;
+};
+
+/// The host's six methods; the host backends (the scripted host of tests and
+/// the driver, the desktop host) answer exactly these.
+inline constexpr std::array<HostMethod, 6> kHostMethods{{
+    {"getCloseReq", "()Z"},
+    {"exitGame", "()V"},
+    {"showFavorite", "()V"},
+    {"getBannerRatio", "()F"},
+    {"sendStartMap", "(II)V"},
+    {"rateTheApp", "()V"},
+}};
+
 struct HostCalls {
+  /// The signature of host method `methodName`, or "" for a name the host never has.
+  [[nodiscard]] static std::string_view signatureOf(std::string_view methodName);
+
   /// Launch height (points) of the balls when the host has no "getBannerRatio".
   static constexpr int kLaunchHeightWithoutBanner = 128;
 

@@ -36,8 +36,8 @@ void GameSceneFixture::SetUp() {
                                                                              std::string(sheet) + ".png"));
   }
   auto scripted =
-      std::make_unique<engine::ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
-                                             [this](const std::string& line) { hostCalls.push_back(line); });
+      std::make_unique<ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
+                                     [this](const std::string& line) { hostCalls.push_back(line); });
   host = scripted.get();
   engine::HostBridge::install(std::move(scripted));
   engine::Random::seed(7);
@@ -50,7 +50,7 @@ void GameSceneFixture::SetUp() {
 void GameSceneFixture::TearDown() {
   director().reset();
   MapReader::resetInstance();
-  engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
+  engine::HostBridge::install(std::make_unique<ScriptedHost>());
   engine::AutoreleasePool::instance().drain();
   engine::KeyValueStore::instance().close();
 }

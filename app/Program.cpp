@@ -47,9 +47,12 @@ void setUpAssets(const Options& options, const std::string& executablePath) {
   if (!options.assetsDir.empty()) engine::FileUtils::instance().setSearchPaths({options.assetsDir});
 }
 
+/// The program's folder under the user's data folder.
+constexpr const char* kDataFolderName = "yulox";
+
 void setUpStore(const Options& options) {
   const std::string folder =
-      options.dataDir.empty() ? engine::KeyValueStore::defaultFolder() : options.dataDir;
+      options.dataDir.empty() ? engine::KeyValueStore::defaultFolder(kDataFolderName) : options.dataDir;
   // A store that cannot open keeps values in memory and says so itself.
   (void)engine::KeyValueStore::instance().open(folder);
 }

@@ -19,7 +19,7 @@
 namespace {
 
 /// The boot scene's label: font and point size.
-constexpr const char* kLoadingFont = "fonts/circula.ttf";
+constexpr const char* kLoadingFont = kGameFont;
 constexpr float kLoadingFontSize = 72.0f;
 
 bool startFailed = false;  // set by failStart, for the program's exit status; a new application clears it

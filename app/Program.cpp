@@ -13,6 +13,7 @@
 #include "app/DesktopShell.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "common/Screen.h"
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -33,7 +34,7 @@ std::string executablePath(const char* argv0) {
 }
 
 /// A file every assets folder holds.
-constexpr const char* kAssetsMarker = "fonts/circula.ttf";
+constexpr const char* kAssetsMarker = kGameFont;
 
 void setUpAssets(const Options& options, const std::string& executablePath) {
   for (const std::string& folder : assetFolderCandidates(options, executablePath)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Screen.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/EventListener.h"
@@ -44,7 +45,7 @@ public:
   /// The game scene's name (the driver's "scene").
   static constexpr const char* kSceneName = "game";
   /// Design height the interface is laid out for; `uiScale` = H / this.
-  static constexpr float kDesignHeight = 1706.0f;
+  static constexpr float kDesignHeight = ::kDesignHeight;
   /// Node tags other units find nodes by.
   static constexpr int kStageClearedBandTag = 3123;  // in overlayNode
   static constexpr int kGameOverLabelTag = 5531;     // in gameOverBox
@@ -57,7 +58,7 @@ public:
   /// The gap between two neighbouring ring segments (radians).
   static constexpr float kSegmentGap = 0.06f;
   /// Every label's font.
-  static constexpr const char* kFont = "fonts/circula.ttf";
+  static constexpr const char* kFont = kGameFont;
 
   // --- factory (HelloWorld.cpp) --------------------------------------------------
   /// A new plain scene named "game" holding a new game layer for the map

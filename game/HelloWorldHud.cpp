@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/SceneFactory.h"
+#include "common/Screen.h"
 #include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
@@ -21,10 +22,6 @@ constexpr Vec2 kStartItemPosition{134.0f, 128.0f};  // in the centre target's ow
 constexpr float kBackFadeTime = 0.5f;               // seconds of the fade to the title scene
 constexpr float kTutRaiseTime = 0.4f;               // seconds the tutorial takes to rise
 constexpr float kTutBandPadding = 4.0f;             // band height over its first word's height
-
-engine::Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "common/ModeNames.h"
 #include "common/SceneFactory.h"
+#include "common/Screen.h"
 #include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
@@ -41,10 +42,6 @@ constexpr float kTapTintSeconds = 0.1f;
 constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
 constexpr float kLoadingTextSize = 72.0f;
-
-Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
 
 GameWorld* selectedWorld() {
   const MapReader* reader = MapReader::getInstance();

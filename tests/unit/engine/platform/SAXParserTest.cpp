@@ -50,7 +50,7 @@ TEST_F(SAXParserTest, ReportsElementsAttributesInOrderAndText) {
   EXPECT_EQ(delegator.calls, expected);
 }
 
-TEST_F(SAXParserTest, ParsesAFile) {
+TEST_F(SAXParserTest, AFileGivesItsElementsInOrderWithUtf8Attributes) {
   test::TempFolder folder;
   const std::string path =
       folder.write("maps.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w n=\"\xC3\xA9\"/>\n");

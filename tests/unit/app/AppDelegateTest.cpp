@@ -192,6 +192,11 @@ struct LevelFileCase {
   const char* message;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const LevelFileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StartFailureTest : public AppDelegateTest, public ::testing::WithParamInterface<LevelFileCase> {};
 
 TEST_P(StartFailureTest, AnUnreadableLevelFileEndsTheProgramWithOneClearMessage) {

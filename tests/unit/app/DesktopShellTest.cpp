@@ -79,7 +79,7 @@ TEST_F(DesktopShellTest, TouchesAndTheBackKeyReachTheListenersInDesignPoints) {
   EXPECT_EQ(seen, (std::vector<std::string>{"began 700", "moved", "ended", "back down", "back up"}));
 }
 
-TEST_F(DesktopShellTest, ResizeF11AndClose) {
+TEST_F(DesktopShellTest, AResizeKeepsTheDesignWidthF11TogglesFullScreenAndCloseEndsTheProgram) {
   drawable = {720, 1600};
   send(Kind::Resized);
   EXPECT_EQ(engine::Director::getInstance().getFrameSize(), (engine::Size{720, 1600}));

@@ -59,12 +59,18 @@ TEST_F(ScriptedHostTest, UnknownMethodsAndOtherSignaturesAreLookupFailures) {
 }
 
 struct SettingCase {
+  const char* name;
   const char* setting;
   const char* method;
   const char* signature;
   bool found;
   HostValue answer;  // when found
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const SettingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ScriptedHostSettingTest : public ScriptedHostTest, public ::testing::WithParamInterface<SettingCase> {};
 
@@ -80,15 +86,19 @@ TEST_P(ScriptedHostSettingTest, SettingsChangeAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, ScriptedHostSettingTest,
-    ::testing::Values(SettingCase{"banner=0.1", "getBannerRatio", "()F", true, HostValue(0.1f)},
-                      SettingCase{"banner=0", "getBannerRatio", "()F", true, HostValue(0.0f)},
-                      SettingCase{"close=1", "getCloseReq", "()Z", true, HostValue(true)},
-                      SettingCase{"close=0", "getCloseReq", "()Z", true, HostValue(false)},
-                      SettingCase{"missing=getBannerRatio", "getBannerRatio", "()F", false, {}},
-                      SettingCase{"missing=exitGame,getCloseReq", "getCloseReq", "()Z", false, {}},
-                      SettingCase{"missing=exitGame,getCloseReq", "exitGame", "()V", false, {}},
-                      SettingCase{"missing=exitGame", "getBannerRatio", "()F", true, HostValue(0.0f)},
-                      SettingCase{"missing=", "getCloseReq", "()Z", true, HostValue(false)}));
+    ::testing::Values(
+        SettingCase{"BannerTenth", "banner=0.1", "getBannerRatio", "()F", true, HostValue(0.1f)},
+        SettingCase{"BannerZero", "banner=0", "getBannerRatio", "()F", true, HostValue(0.0f)},
+        SettingCase{"CloseOn", "close=1", "getCloseReq", "()Z", true, HostValue(true)},
+        SettingCase{"CloseOff", "close=0", "getCloseReq", "()Z", true, HostValue(false)},
+        SettingCase{"MissingBanner", "missing=getBannerRatio", "getBannerRatio", "()F", false, {}},
+        SettingCase{
+            "MissingTwoHidesTheFirst", "missing=exitGame,getCloseReq", "getCloseReq", "()Z", false, {}},
+        SettingCase{"MissingTwoHidesTheSecond", "missing=exitGame,getCloseReq", "exitGame", "()V", false, {}},
+        SettingCase{"MissingOneKeepsTheOthers", "missing=exitGame", "getBannerRatio", "()F", true,
+                    HostValue(0.0f)},
+        SettingCase{"MissingNone", "missing=", "getCloseReq", "()Z", true, HostValue(false)}),
+    [](const ::testing::TestParamInfo<SettingCase>& setting) { return std::string(setting.param.name); });
 
 TEST_F(ScriptedHostTest, MissingCanBeUndone) {
   ASSERT_TRUE(host.set("missing", "getBannerRatio"));

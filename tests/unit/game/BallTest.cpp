@@ -20,9 +20,15 @@ TEST_F(BallTest, ABallIsTheBulletSpriteWithItsTagAndNoColourCode) {
 }
 
 struct PlainStep {
+  const char* name;
   float dt;            // the frame time given
   float secondsMoved;  // the time the ball moves for
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const PlainStep& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PlainFlightTest : public PlayFixture, public ::testing::WithParamInterface<PlainStep> {};
 
@@ -39,9 +45,11 @@ TEST_P(PlainFlightTest, APlainBallRisesStraightUpAtTheCentresHeightPerBallSpeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, PlainFlightTest,
-                         ::testing::Values(PlainStep{0.1f, 0.1f}, PlainStep{0.5f, 0.5f},
-                                           PlainStep{0.0f, 0.01f},  // a frame without time counts as 0.01 s
-                                           PlainStep{-0.2f, 0.01f}));  // as does a negative one
+                         ::testing::Values(PlainStep{"Tenth", 0.1f, 0.1f}, PlainStep{"Half", 0.5f, 0.5f},
+                                           // a frame without time counts as 0.01 s, as does a negative one
+                                           PlainStep{"ZeroCountsAsAHundredth", 0.0f, 0.01f},
+                                           PlainStep{"NegativeCountsAsAHundredth", -0.2f, 0.01f}),
+                         caseName<PlainStep>);
 
 TEST_F(BallTest, APlainBallFromTheBannerHeightTakesAbout134SecondsToTheCentre) {
   setHost("missing", "getBannerRatio");  // launch height 128
@@ -150,6 +158,11 @@ struct Refusal {
   const char* name;
   void (*lock)(HelloWorld&);
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RefusedShotTest : public PlayFixture, public ::testing::WithParamInterface<Refusal> {};
 

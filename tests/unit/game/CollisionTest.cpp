@@ -52,6 +52,11 @@ struct BandCase {
   int ringHit;  // -1: none
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const BandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RingBandTest : public CollisionTest, public ::testing::WithParamInterface<BandCase> {};
 
 // Ring 0 (breakable) has its inner edge at 25, ring 1 (deadly) at 85.
@@ -91,6 +96,11 @@ struct WindowCase {
   float offset;    // ring-frame angle of the ball from segment 0's middle (radians)
   bool hit;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const WindowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SegmentWindowTest : public CollisionTest, public ::testing::WithParamInterface<WindowCase> {};
 
@@ -276,6 +286,11 @@ struct GoRoundCase {
   bool comesBack;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const GoRoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class GoRoundHitTest : public CollisionTest, public ::testing::WithParamInterface<GoRoundCase> {};
 
 TEST_P(GoRoundHitTest, TheLaunchersBallReturnsInsteadOfBursting) {
@@ -314,6 +329,11 @@ struct LineCase {
   int segmentIndex;  // of the line "212"
   bool kills;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineHitTest : public CollisionTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -383,6 +403,11 @@ struct LineBoxCase {
   float yPrev;  // of the previous position, from the box's middle
   bool hit;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const LineBoxCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineBoxTest : public CollisionTest, public ::testing::WithParamInterface<LineBoxCase> {};
 

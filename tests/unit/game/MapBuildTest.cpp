@@ -365,7 +365,7 @@ TEST_F(MapBuildTest, LineSegmentsSlideLeftAndWrapOnceEverySpeedSeconds) {
   EXPECT_FLOAT_EQ(game->linesNode->getChildren()[1]->getPositionY(), 0.3f * visible().height * 0.6f);
 }
 
-TEST_F(MapBuildTest, TheOldLinesFallAwayOneAfterTheOther) {
+TEST_F(MapBuildTest, BuildingAMapSendsTheOldLinesAwayOneAfterTheOther) {
   startOn(kLinesOnly);
   build(kPlain);
   ASSERT_EQ(game->linesNode->getChildrenCount(), 2u);

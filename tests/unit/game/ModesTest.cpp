@@ -88,6 +88,11 @@ struct TerminationCase {
   bool clears;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const TerminationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TerminationCentreTest : public ModesTest, public ::testing::WithParamInterface<TerminationCase> {};
 
 TEST_P(TerminationCentreTest, OnATerminationMapTheCentreKillsWhileARingIsLeft) {
@@ -220,6 +225,11 @@ struct DeathCase {
   const char* name;
   bool continueUsed;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const DeathCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DeathTest : public ModesTest, public ::testing::WithParamInterface<DeathCase> {};
 

@@ -89,7 +89,7 @@ TEST_F(RatingTest, TheBoxComesUpOnlyOnTheRatingNumbers) {
   }
 }
 
-TEST_F(RatingTest, CountingOffDoesNothing) {
+TEST_F(RatingTest, AClearThatDoesNotCountNeitherCountsNorShowsTheBox) {
   store().setIntegerForKey(kCountKey, 14);
   game->levelEndRatingBox(false);
   EXPECT_EQ(game->ratingBox, nullptr);

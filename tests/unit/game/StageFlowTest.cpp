@@ -101,7 +101,7 @@ TEST_F(StageClearedTest, ClearingAMapRecordsItAndOffersTheNext) {
   EXPECT_EQ(game->mapNode->getChildrenCount(), 0u);
 }
 
-TEST_F(StageClearedTest, LinesFallAwayOneAfterTheOther) {
+TEST_F(StageClearedTest, AClearSendsTheLinesAwayATenthOfASecondApartFromThreeTenthsOn) {
   play(1);
   ASSERT_EQ(game->linesNode->getChildrenCount(), 3u);
   const std::vector<engine::Node*> lines = game->linesNode->getChildren();

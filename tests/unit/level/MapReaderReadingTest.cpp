@@ -407,7 +407,7 @@ TEST_F(MapReaderReading, GetInstanceReadsMapsXmlOnceAndRetriesAfterAFailure) {
   EXPECT_EQ(instance->maps[0]->name, "only");
 }
 
-TEST_F(MapReaderReading, ListsOwnTheirObjects) {
+TEST_F(MapReaderReading, AMapHoldsItsRingsAndReleasesThemWithTheReader) {
   engine::RefPtr<GameMapRing> ring;
   {
     const auto reader = read(levelXml(R"(<map name="a"/><shell bin="1" speed="1"/>)"));

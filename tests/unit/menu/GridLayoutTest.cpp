@@ -140,7 +140,7 @@ struct LockCase {
   int firstLocked;  // positions from here on are locked; 12 for none
 };
 
-TEST(GridLayoutTest, LockedPositions) {
+TEST(GridLayoutTest, EveryPositionFromTheFirstClosedSectionOnIsLocked) {
   const LockCase cases[] = {
       {"open sections", {{5, 60.0f, false}, {10, 60.0f, false}}, false, 12},
       {"closed second section", {{5, 60.0f, false}, {10, 60.0f, true}}, false, 10},

@@ -19,6 +19,11 @@ struct SplitCase {
   std::vector<float> dts;  // frames adding up to 0.5 s
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SequenceLeftoverTest : public ActionFixture, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SequenceLeftoverTest, EndsExactlyAtTheSumWhenTheTimeIsUp) {
@@ -158,6 +163,11 @@ struct TurnCase {
   float secondsPerTurn;
   float degreesPerTurn;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const TurnCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EndlessRotationTest : public ActionFixture, public ::testing::WithParamInterface<TurnCase> {};
 

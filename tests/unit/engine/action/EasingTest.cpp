@@ -16,6 +16,11 @@ struct CurveCase {
   std::array<float, 7> expected;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const CurveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 constexpr std::array<float, 7> kPoints = {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f};
 
 class EasingTest : public ::testing::TestWithParam<CurveCase> {};

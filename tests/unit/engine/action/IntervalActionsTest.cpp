@@ -40,6 +40,11 @@ struct TweenCase {
   Values atEnd;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const TweenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TweenTest : public ActionFixture, public ::testing::WithParamInterface<TweenCase> {};
 
 TEST_P(TweenTest, PassesItsMiddleAndEndsExactlyOnItsTarget) {
@@ -254,6 +259,11 @@ struct EaseCase {
   ActionInterval* (*wrap)(ActionInterval*);
   float (*curve)(float);
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EaseActionTest : public ActionFixture, public ::testing::WithParamInterface<EaseCase> {};
 

@@ -88,7 +88,7 @@ TEST_F(AudioEngineTest, AFileThatWillNotPlayIsReportedOnce) {
   EXPECT_EQ(AudioEngine::takePlayLog(), "beep.wav\n");
 }
 
-TEST_F(AudioEngineTest, PauseAndResumeAll) {
+TEST_F(AudioEngineTest, PauseAllHoldsEveryChannelAlsoOnesStartedWhilePausedUntilResumeAll) {
   const int playing = AudioEngine::play2d("beep.wav", true);
   ASSERT_GE(playing, 0);
   EXPECT_FALSE(AudioEngine::isPaused());

@@ -239,6 +239,11 @@ struct UnusableFile {
   const char* bytes;
 };
 
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const UnusableFile& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class KeyValueStoreUnusableTest : public KeyValueStoreTest,
                                   public ::testing::WithParamInterface<UnusableFile> {};
 

@@ -50,7 +50,7 @@ TEST_F(SAXParserTest, ReportsElementsAttributesInOrderAndText) {
   EXPECT_EQ(delegator.calls, expected);
 }
 
-TEST_F(SAXParserTest, ParsesAFile) {
+TEST_F(SAXParserTest, AFileGivesItsElementsInOrderWithUtf8Attributes) {
   test::TempFolder folder;
   const std::string path =
       folder.write("maps.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<w n=\"\xC3\xA9\"/>\n");
@@ -60,10 +60,16 @@ TEST_F(SAXParserTest, ParsesAFile) {
 }
 
 struct MalformedCase {
+  const char* name;
   const char* document;
   int line;
   int column;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SAXParserErrorTest : public SAXParserTest, public ::testing::WithParamInterface<MalformedCase> {};
 
@@ -80,11 +86,14 @@ TEST_P(SAXParserErrorTest, KeepsTheLineAndColumnOfAMalformedDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, SAXParserErrorTest,
-                         ::testing::Values(MalformedCase{"<a>\n  <b></c>\n</a>", 2, 8},  // mismatched tag
-                                           MalformedCase{"<a x=1/>", 1, 6},              // unquoted value
-                                           MalformedCase{"<a>\n\n<b>", 3, 4},     // unclosed at the end
-                                           MalformedCase{"", 1, 1},               // no element
-                                           MalformedCase{"<a></a><b/>", 1, 8}));  // second root
+                         ::testing::Values(MalformedCase{"MismatchedTag", "<a>\n  <b></c>\n</a>", 2, 8},
+                                           MalformedCase{"UnquotedValue", "<a x=1/>", 1, 6},
+                                           MalformedCase{"UnclosedAtTheEnd", "<a>\n\n<b>", 3, 4},
+                                           MalformedCase{"NoElement", "", 1, 1},
+                                           MalformedCase{"SecondRoot", "<a></a><b/>", 1, 8}),
+                         [](const ::testing::TestParamInfo<MalformedCase>& malformed) {
+                           return std::string(malformed.param.name);
+                         });
 
 TEST_F(SAXParserTest, AMissingFileFailsAtLineZero) {
   test::TempFolder folder;

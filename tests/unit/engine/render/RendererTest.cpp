@@ -129,10 +129,16 @@ TEST_F(RendererTest, ConsecutiveGeometryOfOneTextureIsOneDrawCall) {
 }
 
 struct MappingCase {
+  const char* name;
   int width;
   int height;
   float designHeight;
 };
+
+// Shown by its name in the test names (gtest would print its bytes).
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DesignMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
@@ -171,8 +177,12 @@ TEST_P(DesignMappingTest, DesignPointsScaleByWidthOver960WithYFlipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DesignMappingTest,
-                         ::testing::Values(MappingCase{1080, 1920, 1706.6667f}, MappingCase{960, 640, 640.0f},
-                                           MappingCase{540, 960, 960.0f * 960.0f / 540.0f}));
+                         ::testing::Values(MappingCase{"Phone1080x1920", 1080, 1920, 1706.6667f},
+                                           MappingCase{"Landscape960x640", 960, 640, 640.0f},
+                                           MappingCase{"Half540x960", 540, 960, 960.0f * 960.0f / 540.0f}),
+                         [](const ::testing::TestParamInfo<MappingCase>& c) {
+                           return std::string(c.param.name);
+                         });
 
 TEST_F(RendererTest, ScreenshotWritesTheFrameAsAReadablePng) {
   renderer->beginFrame(kClear);

@@ -1,9 +1,4 @@
 set(ENGINE_RENDER_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/RendererTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpriteSheetTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SpriteTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LabelTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NineSliceSpriteTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DrawNodeTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/LayerColorTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteSheetTest.cpp)

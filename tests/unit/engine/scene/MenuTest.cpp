@@ -41,6 +41,16 @@ public:  // the case table's set-up steps reach in
 
   [[nodiscard]] bool showsSelected() const { return selectedImage->isVisible() && !normal->isVisible(); }
 
+  /// One more 50 x 40 item centred at `position`, at `z` among the menu's
+  /// children; its activations are recorded too.
+  MenuItem* addItem(Vec2 position, int z = 0) {
+    MenuItem* added = MenuItem::create(image({50, 40}), nullptr,
+                                       [this](MenuItem* pressed) { activations.push_back(pressed); });
+    added->setPosition(position);
+    menu->addChild(added, z);
+    return added;
+  }
+
   RefPtr<Node> root;
   Node* normal = nullptr;
   Node* selectedImage = nullptr;
@@ -204,10 +214,7 @@ TEST_F(MenuTest, CancelledTouchUnselectsWithoutActivation) {
 }
 
 TEST_F(MenuTest, OnlyTheItemTheTouchStartedOnBelongsToIt) {
-  MenuItem* other = MenuItem::create(image({50, 40}), nullptr,
-                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
-  other->setPosition(300, 100);
-  menu->addChild(other);
+  MenuItem* other = addItem({300, 100});
   ASSERT_TRUE(menu->touchBegan({100, 100}));
   menu->touchMoved({300, 100});
   EXPECT_FALSE(item->isSelected());
@@ -217,14 +224,8 @@ TEST_F(MenuTest, OnlyTheItemTheTouchStartedOnBelongsToIt) {
 }
 
 TEST_F(MenuTest, TopmostOfOverlappingItemsTakesTheTouch) {
-  MenuItem* above = MenuItem::create(image({50, 40}), nullptr,
-                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
-  above->setPosition(110, 100);
-  menu->addChild(above, 1);
-  MenuItem* below = MenuItem::create(image({50, 40}), nullptr,
-                                     [this](MenuItem* pressed) { activations.push_back(pressed); });
-  below->setPosition(90, 100);
-  menu->addChild(below, -1);
+  MenuItem* above = addItem({110, 100}, 1);
+  MenuItem* below = addItem({90, 100}, -1);
   ASSERT_TRUE(menu->touchBegan({100, 100}));
   menu->touchEnded({100, 100});
   EXPECT_EQ(activations, (std::vector<MenuItem*>{above}));

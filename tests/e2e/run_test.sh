@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Runs one end-to-end test against the real executable and compares what it
+# printed with the expected output.
+#
+#   run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK NAME
+#
+# YULOX is the game, PROBE_SCENE the same program on a test scene of its own
+# (probe_scene_app.cpp); PNG_PROBE and STATE_PICK are the tools of this folder.
+# A test is the files scripts/NAME.* of this folder; each is optional:
+#
+#   NAME.txt      the driver script, run headless (--headless --assets DIR
+#                 --data DIR --script NAME.txt are given); `shot x.png` writes
+#                 into the run's fresh folder
+#   NAME.stdin    instead of NAME.txt: the script, fed on standard input
+#                 (--script -)
+#                 With neither, the run is a plain command line: yulox with
+#                 NAME.args only (the level tools).
+#   NAME.args     more options, one a line (--log-host, --seed 42, ...)
+#   NAME.program  "yulox_probe_scene": run PROBE_SCENE instead of YULOX
+#   NAME.levels   the level file the assets folder holds as maps.xml, relative
+#                 to the project folder, or "none" for no maps.xml; without
+#                 it, the game's own
+#   NAME.done     map names, one a line, stored as done before the run
+#   NAME.folder   a folder, relative to the project folder, whose entries the
+#                 run's folder links (the level tools' fixtures)
+#   NAME.pick     the state fields to keep, one path a line (see state_pick.cpp);
+#                 other lines pass unchanged
+#   NAME.probe    lines "FILE X Y [X Y]...": after the run, each screenshot's
+#                 size and pixels (image coordinates, y down), by png_probe
+#
+# The expected output, in expected/:
+#   NAME.out      standard output (picked), then "exit N", then the probe lines
+#   NAME.err      optional: the exact standard error
+# In both, the run's folder reads WORK, and the title's close poll (a host
+# call every 0.5 s, logged with --log-host) is left out. YULOX_UPDATE_EXPECTED=1
+# rewrites them from the run (then review the diff).
+set -euo pipefail
+
+if [[ $# -ne 5 ]]; then
+  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK NAME" >&2
+  exit 2
+fi
+yulox=$1
+probe_scene=$2
+probe=$3
+pick=$4
+name=$5
+dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+project=$(cd "$dir/../.." && pwd)
+test="$dir/scripts/$name"
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$dir/lib.sh"
+
+check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe
+make_work_folder
+
+program=$yulox
+if [[ -f "$test.program" ]]; then
+  case "$(cat "$test.program")" in
+    yulox_probe_scene) program=$probe_scene ;;
+    *) echo "$test.program: unknown program '$(cat "$test.program")'" >&2; exit 2 ;;
+  esac
+fi
+
+args=()
+input=/dev/null
+if [[ -f "$test.txt" || -f "$test.stdin" ]]; then
+  levels=
+  [[ -f "$test.levels" ]] && levels=$(read_line "$test.levels")
+  [[ -n "$levels" && "$levels" != none ]] && levels="$project/$levels"
+  make_assets_folder "$work" "$levels"
+  make_store "$work" "$test.done"
+  args=(--headless --assets "$work/assets" --data "$work/data")
+  if [[ -f "$test.txt" ]]; then
+    args+=(--script "$test.txt")
+  else
+    args+=(--script -)
+    input="$test.stdin"
+  fi
+fi
+if [[ -f "$test.folder" ]]; then link_entries "$project/$(read_line "$test.folder")" "$work"; fi
+if [[ -f "$test.args" ]]; then
+  while IFS= read -r line; do
+    [[ -n "$line" ]] && args+=("$line")
+  done <"$test.args"
+fi
+
+status=0
+run_headless "$work" "$program" "${args[@]}" <"$input" >"$work/raw" 2>"$work/err" || status=$?
+
+# The title's close poll: not what any test is about (title.close-request sees its effect).
+{ grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } >"$work/out"
+if [[ -f "$test.pick" ]]; then
+  paths=()
+  while IFS= read -r line; do
+    [[ -n "$line" && "$line" != \#* ]] && paths+=("$line")
+  done <"$test.pick"
+  "$pick" "${paths[@]}" <"$work/out" >"$work/picked"
+  mv "$work/picked" "$work/out"
+fi
+echo "exit $status" >>"$work/out"
+probe_shots "$probe" "$work" "$test.probe"
+
+name_work_folder "$work" out err
+failed=0
+compare_expected "$work" out "$dir/expected/$name.out" || failed=1
+if [[ -f "$dir/expected/$name.err" ]]; then
+  compare_expected "$work" err "$dir/expected/$name.err" || failed=1
+fi
+exit $failed

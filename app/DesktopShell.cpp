@@ -46,6 +46,13 @@ void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
 
 }  // namespace
 
+void setUpScreen(engine::Size pixels, engine::Renderer& renderer) {
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize(pixels);
+  director.setRenderer(&renderer);
+  director.setVisibleAspectRange(kPortraitAspects);
+}
+
 WindowEventHandler::WindowEventHandler(WindowControls window, engine::Application& application)
     : window_(std::move(window)), application_(application) {}
 
@@ -55,13 +62,17 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
   using Kind = engine::WindowEvent::Kind;
   switch (event.kind) {
     case Kind::TouchBegan:
-      events.dispatchTouchBegan(event.location);
+      if (const std::optional<engine::Vec2> point = director.getViewport().touchPointAt(event.location)) {
+        touchOn_ = true;
+        events.dispatchTouchBegan(*point);
+      }
       break;
     case Kind::TouchMoved:
-      events.dispatchTouchMoved(event.location);
+      if (touchOn_) events.dispatchTouchMoved(director.getViewport().toDesign(event.location));
       break;
     case Kind::TouchEnded:
-      events.dispatchTouchEnded(event.location);
+      if (touchOn_) events.dispatchTouchEnded(director.getViewport().toDesign(event.location));
+      touchOn_ = false;
       break;
     case Kind::BackPressed:
       events.dispatchKeyPressed(engine::KeyCode::Back);
@@ -95,9 +106,7 @@ int runDesktop(const Options& options, engine::ScriptedHost* host, const Applica
     size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
   if (!window) return 1;
-  engine::Director& director = engine::Director::getInstance();
-  director.setFrameSize(window->getDrawableSize());
-  director.setRenderer(&window->getRenderer());
+  setUpScreen(window->getDrawableSize(), window->getRenderer());
 
   int status = 1;
   if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {

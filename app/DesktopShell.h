@@ -5,8 +5,10 @@
 #include "app/AppFactory.h"
 #include "app/Options.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
+class Renderer;
 class ScriptedHost;
 struct WindowEvent;
 }  // namespace engine
@@ -18,7 +20,8 @@ namespace app {
 /// the back key, F11 toggles full screen, losing the focus sends the
 /// application to the background (frame loop stopped, audio paused by the
 /// application) and regaining it brings it back. The design width stays 960;
-/// the visible height follows the window's drawable size.
+/// the visible height is fixed at launch from the window's aspect (see
+/// `setUpScreen`); resizes and full screen only scale that picture.
 ///
 /// Frames use the real clock (dt capped at `kMaxFrameTime` after a stall),
 /// no faster than the director's animation interval, on top of vsync.
@@ -28,8 +31,19 @@ namespace app {
 [[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host,
                              const ApplicationFactory& factory);
 
-/// What the desktop window's events do: touches and the back key go to the
-/// director's event dispatcher; losing the focus sends `application` to the
+/// The shapes the game's picture may take, as height per width: from 3:4 to
+/// 9:21 (width : height). A window or surface of another shape shows the
+/// nearest of them, centred, with bars in the clear colour beside it.
+inline constexpr engine::AspectRange kPortraitAspects{4.0f / 3.0f, 21.0f / 9.0f};
+
+/// Prepares the director for a screen of `pixels` drawn by `renderer` (not
+/// owned), before the application launches: frame size, renderer and the
+/// portrait aspect range.
+void setUpScreen(engine::Size pixels, engine::Renderer& renderer);
+
+/// What the desktop window's events do: touches (window pixels, mapped through
+/// the director's viewport; one that starts on a bar goes nowhere) and the
+/// back key go to the director's event dispatcher; losing the focus sends `application` to the
 /// background once, regaining it brings it back once; F11 and resizes go to
 /// the window (the director's frame size follows its drawable size); closing
 /// ends the main loop.
@@ -49,6 +63,7 @@ private:
   WindowControls window_;
   engine::Application& application_;
   bool inBackground_ = false;
+  bool touchOn_ = false;  // a touch began on the viewport and has not ended
 };
 
 /// The longest frame the game sees, in seconds: a stall (a dragged window, a

@@ -88,7 +88,10 @@ DesktopWindow::~DesktopWindow() {
 }
 
 Size DesktopWindow::getDrawableSize() const {
-  return renderer_->getPixelSize();
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &w, &h) != 0) return renderer_->getPixelSize();
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Size DesktopWindow::getWindowSize() const {
@@ -120,14 +123,14 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
         if (event.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;  // pressed outside the window
         mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
         kind = mouseDown_ ? Kind::TouchBegan : Kind::TouchEnded;
-        location = windowToDesign({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                  getWindowSize());
+        location = windowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                  getWindowSize(), getDrawableSize());
         break;
       case SDL_MOUSEMOTION:
         if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
         kind = Kind::TouchMoved;
-        location = windowToDesign({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                  getWindowSize());
+        location = windowToPixels({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                  getWindowSize(), getDrawableSize());
         break;
       default:
         break;
@@ -156,10 +159,10 @@ void DesktopWindow::sleep(double seconds) {
   if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
-Vec2 DesktopWindow::windowToDesign(Vec2 windowPoint, Size windowSize) {
-  if (windowSize.width <= 0.0f) return {};
-  const float scale = kDesignWidth / windowSize.width;
-  return {windowPoint.x * scale, (windowSize.height - windowPoint.y) * scale};
+Vec2 DesktopWindow::windowToPixels(Vec2 windowPoint, Size windowSize, Size drawableSize) {
+  if (windowSize.width <= 0.0f || windowSize.height <= 0.0f) return {};
+  return {windowPoint.x * drawableSize.width / windowSize.width,
+          windowPoint.y * drawableSize.height / windowSize.height};
 }
 
 Size DesktopWindow::fittedSize(Size usable) {

@@ -28,7 +28,7 @@ struct WindowEvent {
     Close,    // the window was closed
   };
   Kind kind;
-  Vec2 location;  // touches: design points, origin bottom-left, y up
+  Vec2 location;  // touches: drawable pixels, origin top-left, y down
 };
 
 /// The game's desktop window on SDL: resizable, high-DPI aware, drawn by an
@@ -44,7 +44,8 @@ public:
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   [[nodiscard]] SdlRenderer& getRenderer() const { return *renderer_; }
-  /// The drawable size in pixels (larger than the window's on high-DPI screens).
+  /// The drawable size in pixels now (larger than the window's on high-DPI
+  /// screens), also between frames, right after a resize.
   [[nodiscard]] Size getDrawableSize() const;
   /// Hands every pending event to `handler`, in order.
   void pollEvents(const std::function<void(const WindowEvent&)>& handler);
@@ -56,9 +57,9 @@ public:
   [[nodiscard]] static double now();
   static void sleep(double seconds);
 
-  /// A mouse position in window points (origin top-left, y down) in design
-  /// points (960 across the window's width, origin bottom-left, y up).
-  [[nodiscard]] static Vec2 windowToDesign(Vec2 windowPoint, Size windowSize);
+  /// A mouse position in window points (origin top-left, y down) in drawable
+  /// pixels (the same corner and direction; more of them on high-DPI screens).
+  [[nodiscard]] static Vec2 windowToPixels(Vec2 windowPoint, Size windowSize, Size drawableSize);
   /// The default window size in points for a display whose usable area is
   /// `usable`: 9:16, 90 % of the usable height, narrowed to fit its width.
   [[nodiscard]] static Size fittedSize(Size usable);

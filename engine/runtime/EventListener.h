@@ -32,11 +32,15 @@ private:
   Vec2 startLocation_;
 };
 
-/// Keys the game listens to. The device back key and Escape are one code.
+/// Keys the game listens to. The device back key and Escape are one code;
+/// Enter is either Return key, M the letter in any case.
 enum class KeyCode {
   Unknown,
   Back,
   Escape = Back,
+  Space,
+  Enter,
+  M,
 };
 
 /// The base of every listener. Registered with the event dispatcher, which

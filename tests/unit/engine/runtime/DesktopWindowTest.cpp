@@ -5,27 +5,25 @@
 namespace engine {
 namespace {
 
-TEST(DesktopWindowTest, MousePositionsBecomeDesignPointsWithYUp) {
+TEST(DesktopWindowTest, MousePositionsBecomeDrawablePixels) {
   struct Case {
     Vec2 window;
     Size windowSize;
-    Vec2 design;
+    Size drawableSize;
+    Vec2 pixel;
   };
   const Case cases[] = {
-      {{0, 0}, {540, 960}, {0, 1706.6666f}},       // top-left corner
-      {{540, 960}, {540, 960}, {960, 0}},          // bottom-right corner
-      {{270, 480}, {540, 960}, {480, 853.3333f}},  // centre
-      {{100, 900}, {1080, 1920}, {88.888885f, 906.6667f}},
-      {{400, 300}, {960, 600}, {400, 300}},  // a wide window: same width, shorter visible height
+      {{0, 0}, {540, 960}, {540, 960}, {0, 0}},              // top-left corner, one pixel a point
+      {{270, 480}, {540, 960}, {540, 960}, {270, 480}},      // centre
+      {{270, 480}, {540, 960}, {1080, 1920}, {540, 960}},    // a high-DPI screen: two pixels a point
+      {{540, 960}, {540, 960}, {1080, 1920}, {1080, 1920}},  // bottom-right corner
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);
-    const Vec2 design = DesktopWindow::windowToDesign(c.window, c.windowSize);
-    EXPECT_NEAR(design.x, c.design.x, 1e-3);
-    EXPECT_NEAR(design.y, c.design.y, 1e-3);
+    EXPECT_EQ(DesktopWindow::windowToPixels(c.window, c.windowSize, c.drawableSize), c.pixel);
   }
-  EXPECT_EQ(DesktopWindow::windowToDesign({5, 5}, {0, 0}), (Vec2{0, 0}))
-      << "a window of no width maps nowhere";
+  EXPECT_EQ(DesktopWindow::windowToPixels({5, 5}, {0, 0}, {10, 10}), (Vec2{0, 0}))
+      << "a window of no size maps nowhere";
 }
 
 TEST(DesktopWindowTest, DefaultWindowIsPortraitNineBySixteenAtNinetyPercentOfTheUsableHeight) {

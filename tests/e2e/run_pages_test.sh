@@ -14,6 +14,7 @@
 #   scripts/NAME.pick   the state fields to compare, one path a line (see
 #                       state_pick.cpp); host calls are logged and kept, but
 #                       for the close poll's
+#   scripts/NAME.args   optional: more options for yulox, one per line (--size WxH)
 #   scripts/NAME.probe  optional: lines "FILE X Y [X Y]...": after the run each
 #                       screenshot's size and pixels (image coordinates, y down)
 #   expected/NAME.out   the picked output, then "exit N", then the probe lines
@@ -55,8 +56,15 @@ while IFS= read -r line; do
   [[ -n "$line" && "$line" != \#* ]] && paths+=("$line")
 done <"$dir/scripts/$name.pick"
 
+args=()
+if [[ -f "$dir/scripts/$name.args" ]]; then
+  while IFS= read -r line; do
+    [[ -n "$line" ]] && args+=("$line")
+  done <"$dir/scripts/$name.args"
+fi
+
 status=0
-run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" --log-host \
+run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" --log-host ${args[@]+"${args[@]}"} \
   --script "$dir/scripts/$name.txt" >"$work/raw" 2>"$work/err" || status=$?
 # The title's close poll asks the host every 0.5 s: not what these tests are about.
 { grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } | "$pick" "${paths[@]}" >"$work/out"

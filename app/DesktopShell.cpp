@@ -19,6 +19,10 @@ namespace {
 
 /// The game's name, the window's title.
 constexpr const char* kWindowTitle = "Yulox";
+/// What a player without a display reads, then the program ends.
+constexpr const char* kNoDisplayMessage =
+    "yulox: no display to open the game's window on (no X11 or Wayland); "
+    "run it without one with --headless --script FILE\n";
 
 /// The player's loop: real time, at most one frame per animation interval.
 void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
@@ -104,6 +108,10 @@ int runDesktop(const Options& options, engine::ScriptedHost* host, const Applica
   std::optional<engine::Size> size;
   if (options.size)
     size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
+  if (!engine::DesktopWindow::hasDisplay()) {
+    std::fputs(kNoDisplayMessage, stderr);
+    return 1;
+  }
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
   if (!window) return 1;
   setUpScreen(window->getDrawableSize(), window->getRenderer());

@@ -27,7 +27,8 @@ namespace app {
 /// no faster than the director's animation interval, on top of vsync.
 /// With --script the script drives the window instead, at fixed 1/60 s
 /// frames, each one drawn. `host` is the scripted host when there is one;
-/// `factory` makes the application. Returns the exit status.
+/// `factory` makes the application. Returns the exit status: 1 at once, after
+/// one line on standard error that suggests --headless, without a display.
 [[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host,
                              const ApplicationFactory& factory);
 

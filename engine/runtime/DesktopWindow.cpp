@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -47,7 +49,33 @@ std::optional<Kind> windowEvent(const SDL_WindowEvent& window) {
   }
 }
 
+/// SDL's drivers that show nothing; SDL falls back to them without a display.
+bool isInvisibleDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+/// The environment variable `name`, or "" when it is not set.
+std::string_view environment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
+
+bool DesktopWindow::hasDisplay() {
+  const std::string_view requested = environment("SDL_VIDEODRIVER");
+  // Without any of these SDL would only probe and fall back to its offscreen
+  // driver (and the Wayland library would complain on standard error).
+  if (requested.empty() && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty())
+    return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current != nullptr ? current : "";
+  const bool shows =
+      !driver.empty() && (!isInvisibleDriver(driver) || requested.find(driver) != std::string_view::npos);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shows;
+}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, std::optional<Size> size) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -39,6 +39,11 @@ public:
   /// window is 9:16, 90 % of the display's usable height. nullptr, with one
   /// "window:" message, when there is no display or no renderer.
   static std::unique_ptr<DesktopWindow> open(const std::string& title, std::optional<Size> size);
+  /// True when there is a display to open a window on: X11 or Wayland named
+  /// by DISPLAY or WAYLAND_DISPLAY, or a video driver SDL_VIDEODRIVER asks for,
+  /// and SDL brings up a driver that shows windows. SDL's offscreen and dummy
+  /// drivers count only when SDL_VIDEODRIVER names them. Prints nothing.
+  [[nodiscard]] static bool hasDisplay();
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;
   DesktopWindow& operator=(const DesktopWindow&) = delete;

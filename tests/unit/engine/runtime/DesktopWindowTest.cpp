@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/runtime/DesktopWindow.h"
 
 namespace engine {
@@ -39,6 +43,53 @@ TEST(DesktopWindowTest, DefaultWindowIsPortraitNineBySixteenAtNinetyPercentOfThe
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.usable.width << "x" << c.usable.height);
     EXPECT_EQ(DesktopWindow::fittedSize(c.usable), c.window);
+  }
+}
+
+/// Sets (or with nullopt unsets) an environment variable for one scope.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DesktopWindowTest, ADisplayIsOneThatShowsWindowsOrADriverAskedForByName) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> videoDriver;  // SDL_VIDEODRIVER
+    bool shows;
+  };
+  const Case cases[] = {
+      {"nothing names a display", std::nullopt, false},
+      {"the dummy driver asked for", "dummy", true},
+      {"the offscreen driver asked for", "offscreen", true},
+      {"a driver that does not exist", "no-such-driver", false},
+  };
+  const ScopedEnv noX11("DISPLAY", std::nullopt);
+  const ScopedEnv noWayland("WAYLAND_DISPLAY", std::nullopt);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScopedEnv driver("SDL_VIDEODRIVER", c.videoDriver);
+    EXPECT_EQ(DesktopWindow::hasDisplay(), c.shows);
   }
 }
 

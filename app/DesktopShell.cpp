@@ -8,6 +8,7 @@
 #include "app/AppFactory.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
@@ -19,6 +20,8 @@ namespace {
 
 /// The game's name, the window's title.
 constexpr const char* kWindowTitle = "Yulox";
+/// The window's icon, an asset.
+constexpr const char* kWindowIcon = "icon.png";
 /// What a player without a display reads, then the program ends.
 constexpr const char* kNoDisplayMessage =
     "yulox: no display to open the game's window on (no X11 or Wayland); "
@@ -78,11 +81,16 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
       if (touchOn_) events.dispatchTouchEnded(director.getViewport().toDesign(event.location));
       touchOn_ = false;
       break;
-    case Kind::BackPressed:
-      events.dispatchKeyPressed(engine::KeyCode::Back);
+    case Kind::KeyPressed:
+      events.dispatchKeyPressed(event.key);
       break;
-    case Kind::BackReleased:
-      events.dispatchKeyReleased(engine::KeyCode::Back);
+    case Kind::KeyReleased:
+      events.dispatchKeyReleased(event.key);
+      break;
+    case Kind::Scrolled:
+      if (const std::optional<engine::Vec2> point = director.getViewport().touchPointAt(event.location)) {
+        events.dispatchScroll(*point, event.notches);
+      }
       break;
     case Kind::ToggleFullscreen:
       window_.toggleFullscreen();
@@ -114,6 +122,8 @@ int runDesktop(const Options& options, engine::ScriptedHost* host, const Applica
   }
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
   if (!window) return 1;
+  (void)window->setIcon(
+      engine::FileUtils::instance().fullPathForFilename(kWindowIcon));  // says why it failed
   setUpScreen(window->getDrawableSize(), window->getRenderer());
 
   int status = 1;

@@ -16,8 +16,9 @@ struct WindowEvent;
 namespace app {
 
 /// Runs the game in a window titled "Yulox" until the window is closed or the
-/// game ends the main loop. The mouse is a touch, Escape and Backspace send
-/// the back key, F11 toggles full screen, losing the focus sends the
+/// game ends the main loop. The mouse is a touch and its wheel scrolls, Escape
+/// and Backspace send the back key, Space, Enter and M their own keys (the
+/// scenes decide what they do), F11 toggles full screen, losing the focus sends the
 /// application to the background (frame loop stopped, audio paused by the
 /// application) and regaining it brings it back. The design width stays 960;
 /// the visible height is fixed at launch from the window's aspect (see
@@ -42,9 +43,10 @@ inline constexpr engine::AspectRange kPortraitAspects{4.0f / 3.0f, 21.0f / 9.0f}
 /// portrait aspect range.
 void setUpScreen(engine::Size pixels, engine::Renderer& renderer);
 
-/// What the desktop window's events do: touches (window pixels, mapped through
-/// the director's viewport; one that starts on a bar goes nowhere) and the
-/// back key go to the director's event dispatcher; losing the focus sends `application` to the
+/// What the desktop window's events do: touches and wheel turns (window
+/// pixels, mapped through the director's viewport; a touch that starts on a
+/// bar and a turn over one go nowhere) and keys go to the director's event
+/// dispatcher; losing the focus sends `application` to the
 /// background once, regaining it brings it back once; F11 and resizes go to
 /// the window (the director's frame size follows its drawable size); closing
 /// ends the main loop.

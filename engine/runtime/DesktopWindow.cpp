@@ -1,6 +1,7 @@
 #include "engine/runtime/DesktopWindow.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,36 @@ int toPoints(float value) {
   return std::max(1, static_cast<int>(value + 0.5f));
 }
 
-std::optional<Kind> keyEvent(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode code = key.keysym.sym;
-  const bool down = key.type == SDL_KEYDOWN;
-  if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) {
-    if (down && key.repeat != 0) return std::nullopt;
-    return down ? Kind::BackPressed : Kind::BackReleased;
+KeyCode keyCode(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return KeyCode::Enter;
+    case SDLK_m:
+      return KeyCode::M;
+    default:
+      return KeyCode::Unknown;
   }
-  if (code == SDLK_F11 && down && key.repeat == 0) return Kind::ToggleFullscreen;
-  return std::nullopt;
+}
+
+/// A key the game knows, or F11; auto-repeats of a held key are dropped.
+std::optional<WindowEvent> keyEvent(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  if (down && key.repeat != 0) return std::nullopt;
+  if (key.keysym.sym == SDLK_F11) {
+    if (!down) return std::nullopt;
+    return WindowEvent{Kind::ToggleFullscreen, {}, KeyCode::Unknown};
+  }
+  const KeyCode code = keyCode(key.keysym.sym);
+  if (code == KeyCode::Unknown) return std::nullopt;
+  return WindowEvent{down ? Kind::KeyPressed : Kind::KeyReleased, {}, code};
 }
 
 std::optional<Kind> windowEvent(const SDL_WindowEvent& window) {
@@ -134,6 +156,7 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
   while (SDL_PollEvent(&event) != 0) {
     std::optional<Kind> kind;
     Vec2 location;
+    float notches = 0.0f;
     switch (event.type) {
       case SDL_QUIT:
         kind = Kind::Close;
@@ -143,7 +166,16 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        kind = keyEvent(event.key);
+        if (const std::optional<WindowEvent> key = keyEvent(event.key)) handler(*key);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        kind = Kind::Scrolled;
+        notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+        location =
+            windowToPixels({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
+                           getWindowSize(), getDrawableSize());
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -163,7 +195,7 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
       default:
         break;
     }
-    if (kind) handler(WindowEvent{*kind, location});
+    if (kind) handler(WindowEvent{*kind, location, KeyCode::Unknown, notches});
   }
 }
 
@@ -176,6 +208,17 @@ void DesktopWindow::toggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0) {
     std::fprintf(stderr, "window: cannot change full screen: %s\n", SDL_GetError());
   }
+}
+
+bool DesktopWindow::setIcon(const std::string& path) {
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) {
+    std::fprintf(stderr, "window: cannot read the icon '%s': %s\n", path.c_str(), IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
 }
 
 double DesktopWindow::now() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/runtime/EventListener.h"
 
 struct SDL_Window;
 
@@ -19,8 +20,9 @@ struct WindowEvent {
     TouchBegan,        // left mouse button pressed
     TouchMoved,        // the mouse moved with the left button held
     TouchEnded,        // left mouse button released
-    BackPressed,       // Escape, Backspace or the device back key went down
-    BackReleased,      // ... and came up
+    KeyPressed,        // a key the game knows went down (not its auto-repeat)
+    KeyReleased,       // ... and came up
+    Scrolled,          // the mouse wheel turned
     ToggleFullscreen,  // F11
     FocusLost,         // the window lost the keyboard focus or was minimised
     FocusGained,
@@ -28,7 +30,9 @@ struct WindowEvent {
     Close,    // the window was closed
   };
   Kind kind;
-  Vec2 location;  // touches: drawable pixels, origin top-left, y down
+  Vec2 location;                   // touches and wheel: drawable pixels, origin top-left, y down
+  KeyCode key = KeyCode::Unknown;  // keys: Escape, Backspace and the device back key are Back
+  float notches = 0.0f;            // wheel: positive away from the player
 };
 
 /// The game's desktop window on SDL: resizable, high-DPI aware, drawn by an
@@ -57,6 +61,10 @@ public:
   /// Waits up to `seconds` for an event (for a loop that is not animating).
   void waitForEvent(float seconds) const;
   void toggleFullscreen();
+  /// Shows the image file at `path` (PNG) as the window's icon; false, with
+  /// one "window:" message, when it cannot be read (the window keeps the
+  /// system's default).
+  bool setIcon(const std::string& path);
 
   /// A monotonic clock in seconds.
   [[nodiscard]] static double now();

@@ -98,4 +98,16 @@ public:
   std::function<void(KeyCode)> onKeyReleased;
 };
 
+/// Receives the mouse wheel. `onScroll` gets where the pointer is (design
+/// points of the screen, y up) and how far the wheel turned (notches,
+/// positive away from the player, fractions on smooth wheels); it returns true
+/// when it used the turn, which then goes to no later listener.
+class EventListenerMouse : public EventListener {
+public:
+  /// Autoreleased.
+  static EventListenerMouse* create();
+
+  std::function<bool(Vec2 location, float notches)> onScroll;
+};
+
 }  // namespace engine

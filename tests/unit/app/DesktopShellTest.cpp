@@ -32,6 +32,10 @@ protected:
   void TearDown() override { engine::Director::getInstance().reset(); }
 
   void send(Kind kind, engine::Vec2 location = {}) { handler(engine::WindowEvent{kind, location}); }
+  void sendKey(Kind kind, engine::KeyCode key) { handler(engine::WindowEvent{kind, {}, key}); }
+  void sendWheel(engine::Vec2 location, float notches) {
+    handler(engine::WindowEvent{Kind::Scrolled, location, engine::KeyCode::Unknown, notches});
+  }
 
   CountingApplication application;
   int fullscreenToggles = 0;
@@ -52,7 +56,7 @@ TEST_F(DesktopShellTest, FocusSendsTheApplicationToTheBackgroundAndBackOnceEach)
   EXPECT_EQ(application.foregrounds, 1) << "a focus gained without a loss brings nothing back";
 }
 
-TEST_F(DesktopShellTest, TouchesMapThroughTheViewportAndTheBackKeyReachesTheListeners) {
+TEST_F(DesktopShellTest, TouchesAndTheWheelMapThroughTheViewportAndKeysReachTheListeners) {
   // A landscape window at launch: the 3:4 picture, 810 x 1080 pixels from x = 555.
   engine::Director& director = engine::Director::getInstance();
   director.setVisibleAspectRange(kPortraitAspects);
@@ -72,26 +76,36 @@ TEST_F(DesktopShellTest, TouchesMapThroughTheViewportAndTheBackKeyReachesTheList
   };
   touches->onTouchMoved = [&](const engine::Touch& t) { seen.push_back("moved " + at(t)); };
   touches->onTouchEnded = [&](const engine::Touch& t) { seen.push_back("ended " + at(t)); };
-  auto* keys = engine::EventListenerKeyboard::create();
-  keys->onKeyPressed = [&](engine::KeyCode key) {
-    seen.push_back(key == engine::KeyCode::Back ? "back down" : "?");
+  const auto name = [](engine::KeyCode key) {
+    return key == engine::KeyCode::Back ? "back" : key == engine::KeyCode::Space ? "space" : "?";
   };
-  keys->onKeyReleased = [&](engine::KeyCode key) {
-    seen.push_back(key == engine::KeyCode::Back ? "back up" : "?");
+  auto* keys = engine::EventListenerKeyboard::create();
+  keys->onKeyPressed = [&](engine::KeyCode key) { seen.push_back(std::string(name(key)) + " down"); };
+  keys->onKeyReleased = [&](engine::KeyCode key) { seen.push_back(std::string(name(key)) + " up"); };
+  auto* wheel = engine::EventListenerMouse::create();
+  wheel->onScroll = [&](engine::Vec2 location, float notches) {
+    seen.push_back("wheel " + std::to_string(static_cast<int>(location.x)) + "," +
+                   std::to_string(static_cast<int>(location.y)) + " " +
+                   std::to_string(static_cast<int>(notches)));
+    return true;
   };
   engine::EventDispatcher& events = director.getEventDispatcher();
   events.addEventListenerWithFixedPriority(touches, 1);
   events.addEventListenerWithFixedPriority(keys, 1);
+  events.addEventListenerWithFixedPriority(wheel, 1);
   send(Kind::TouchBegan, {100, 540});  // on the left bar: goes nowhere, nor do its moves and end
   send(Kind::TouchMoved, {960, 540});
   send(Kind::TouchEnded, {960, 540});
   send(Kind::TouchBegan, {960, 540});   // the centre of the picture
   send(Kind::TouchMoved, {1500, 540});  // a drag may leave the picture
   send(Kind::TouchEnded, {1500, 540});
-  send(Kind::BackPressed);
-  send(Kind::BackReleased);
+  sendKey(Kind::KeyPressed, engine::KeyCode::Back);
+  sendKey(Kind::KeyReleased, engine::KeyCode::Back);
+  sendKey(Kind::KeyPressed, engine::KeyCode::Space);
+  sendWheel({1800, 540}, -2);  // over the right bar: nowhere
+  sendWheel({960, 540}, -2);
   EXPECT_EQ(seen, (std::vector<std::string>{"began 480,640", "moved 1120,640", "ended 1120,640", "back down",
-                                            "back up"}));
+                                            "back up", "space down", "wheel 480,640 -2"}));
 }
 
 TEST_F(DesktopShellTest, ResizeF11AndClose) {

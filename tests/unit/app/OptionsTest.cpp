@@ -145,7 +145,13 @@ TEST(OptionsTest, HelpListsEveryOptionAndEveryCommand) {
                            "shot FILE",
                            "state",
                            "host NAME",
-                           "quit"}) {
+                           "quit",
+                           "Space, Enter",
+                           "M ",
+                           "Escape, Backspace",
+                           "F11",
+                           "wheel",
+                           "--headless --script FILE"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -91,6 +92,16 @@ TEST(DesktopWindowTest, ADisplayIsOneThatShowsWindowsOrADriverAskedForByName) {
     const ScopedEnv driver("SDL_VIDEODRIVER", c.videoDriver);
     EXPECT_EQ(DesktopWindow::hasDisplay(), c.shows);
   }
+}
+
+TEST(DesktopWindowTest, TheIconIsTheGamesImageAndAMissingOneIsReported) {
+  const std::unique_ptr<DesktopWindow> window = DesktopWindow::open("icon test", Size{90, 160});
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->setIcon(std::string(YULOX_ASSETS_DIR) + "/icon.png"));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(window->setIcon(std::string(YULOX_ASSETS_DIR) + "/no-such-icon.png"));
+  const std::string message = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message.rfind("window: cannot read the icon '", 0), 0u) << message;
 }
 
 }  // namespace

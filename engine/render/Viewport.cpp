@@ -28,15 +28,17 @@ Viewport Viewport::fit(Size design, Size target) {
   return viewport;
 }
 
+// Design (0, 0) sits on the whole pixel corner (x, y + height), so that a
+// design length that is a whole number of pixels from the origin (text
+// snapped to pixels) lands on whole pixels.
 Vec2 Viewport::toPixels(Vec2 designPoint) const {
   return {static_cast<float>(x_) + designPoint.x * scale_,
-          static_cast<float>(y_) + (design_.height - designPoint.y) * scale_};
+          static_cast<float>(y_ + height_) - designPoint.y * scale_};
 }
 
 Vec2 Viewport::toDesign(Vec2 pixel) const {
   if (scale_ <= 0.0f) return {};
-  return {(pixel.x - static_cast<float>(x_)) / scale_,
-          design_.height - (pixel.y - static_cast<float>(y_)) / scale_};
+  return {(pixel.x - static_cast<float>(x_)) / scale_, (static_cast<float>(y_ + height_) - pixel.y) / scale_};
 }
 
 bool Viewport::contains(Vec2 pixel) const {

@@ -23,7 +23,8 @@ struct AspectRange {
 
 /// Where a visible area of design points shows on a target of pixels: the
 /// largest rectangle of the area's aspect, in whole pixels, centred in the
-/// target. One scale maps both axes; design y goes up, pixel rows go down.
+/// target. One scale maps both axes; design y goes up, pixel rows go down;
+/// the design origin (lower-left) is the viewport's lower-left pixel corner.
 class Viewport {
 public:
   /// The viewport of `design` points on `target` pixels; empty (scale 0) when

@@ -123,16 +123,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
   flush();
-  ClipRect clip = toPixels(worldRect);
-  {
-    const ClipRect outer = clips_.empty() ? viewportClip() : clips_.back();
-    const int x0 = std::max(clip.x, outer.x);
-    const int y0 = std::max(clip.y, outer.y);
-    const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
-    const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
-    clip = ClipRect{x0, y0, x1 - x0, y1 - y0};
-  }
-  clips_.push_back(clip);
+  const ClipRect clip = toPixels(worldRect);
+  const ClipRect outer = clips_.empty() ? viewportClip() : clips_.back();
+  const int x0 = std::max(clip.x, outer.x);
+  const int y0 = std::max(clip.y, outer.y);
+  const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
+  const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+  clips_.push_back(ClipRect{x0, y0, x1 - x0, y1 - y0});
   applyClip();
 }
 

@@ -8,6 +8,7 @@
 #include "app/AppFactory.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
@@ -19,6 +20,12 @@ namespace {
 
 /// The game's name, the window's title.
 constexpr const char* kWindowTitle = "Yulox";
+/// The window's icon, an asset.
+constexpr const char* kWindowIcon = "icon.png";
+/// What a player without a display reads, then the program ends.
+constexpr const char* kNoDisplayMessage =
+    "yulox: no display to open the game's window on (no X11 or Wayland); "
+    "run it without one with --headless --script FILE\n";
 
 /// The player's loop: real time, at most one frame per animation interval.
 void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
@@ -46,6 +53,13 @@ void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
 
 }  // namespace
 
+void setUpScreen(engine::Size pixels, engine::Renderer& renderer) {
+  engine::Director& director = engine::Director::getInstance();
+  director.setFrameSize(pixels);
+  director.setRenderer(&renderer);
+  director.setVisibleAspectRange(kPortraitAspects);
+}
+
 WindowEventHandler::WindowEventHandler(WindowControls window, engine::Application& application)
     : window_(std::move(window)), application_(application) {}
 
@@ -55,19 +69,28 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
   using Kind = engine::WindowEvent::Kind;
   switch (event.kind) {
     case Kind::TouchBegan:
-      events.dispatchTouchBegan(event.location);
+      if (const std::optional<engine::Vec2> point = director.getViewport().touchPointAt(event.location)) {
+        touchOn_ = true;
+        events.dispatchTouchBegan(*point);
+      }
       break;
     case Kind::TouchMoved:
-      events.dispatchTouchMoved(event.location);
+      if (touchOn_) events.dispatchTouchMoved(director.getViewport().toDesign(event.location));
       break;
     case Kind::TouchEnded:
-      events.dispatchTouchEnded(event.location);
+      if (touchOn_) events.dispatchTouchEnded(director.getViewport().toDesign(event.location));
+      touchOn_ = false;
       break;
-    case Kind::BackPressed:
-      events.dispatchKeyPressed(engine::KeyCode::Back);
+    case Kind::KeyPressed:
+      events.dispatchKeyPressed(event.key);
       break;
-    case Kind::BackReleased:
-      events.dispatchKeyReleased(engine::KeyCode::Back);
+    case Kind::KeyReleased:
+      events.dispatchKeyReleased(event.key);
+      break;
+    case Kind::Scrolled:
+      if (const std::optional<engine::Vec2> point = director.getViewport().touchPointAt(event.location)) {
+        events.dispatchScroll(*point, event.notches);
+      }
       break;
     case Kind::ToggleFullscreen:
       window_.toggleFullscreen();
@@ -93,11 +116,15 @@ int runDesktop(const Options& options, ScriptedHost* host, const ApplicationFact
   std::optional<engine::Size> size;
   if (options.size)
     size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));
+  if (!engine::DesktopWindow::hasDisplay()) {
+    std::fputs(kNoDisplayMessage, stderr);
+    return 1;
+  }
   std::unique_ptr<engine::DesktopWindow> window = engine::DesktopWindow::open(kWindowTitle, size);
   if (!window) return 1;
-  engine::Director& director = engine::Director::getInstance();
-  director.setFrameSize(window->getDrawableSize());
-  director.setRenderer(&window->getRenderer());
+  (void)window->setIcon(
+      engine::FileUtils::instance().fullPathForFilename(kWindowIcon));  // says why it failed
+  setUpScreen(window->getDrawableSize(), window->getRenderer());
 
   int status = 1;
   if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/JsonWriter.h"
 
@@ -66,9 +67,10 @@ std::string Driver::execute(const DriverCommand& command) {
     case Kind::Down:
     case Kind::Move:
     case Kind::Up:
+    case Kind::Click:
       return touch(command);
-    case Kind::KeyBack:
-      target_.keyBack();
+    case Kind::Key:
+      target_.pressKey(command.key);
       return {};
     case Kind::Shot:
       if (!target_.saveScreenshot(command.name)) return "shot: cannot write '" + command.name + "'";
@@ -97,7 +99,7 @@ void Driver::runFrames(std::uint64_t count) {
 
 std::string Driver::touch(const DriverCommand& command) {
   using Kind = DriverCommand::Kind;
-  const bool starts = command.kind == Kind::Tap || command.kind == Kind::Down;
+  const bool starts = command.kind == Kind::Tap || command.kind == Kind::Down || command.kind == Kind::Click;
   if (starts && touchDown_) return "a touch is already down (end it with 'up X Y')";
   if (!starts && !touchDown_) return "no touch is down (start one with 'down X Y')";
   switch (command.kind) {
@@ -106,6 +108,13 @@ std::string Driver::touch(const DriverCommand& command) {
       runFrames(1);
       target_.touchUp(command.point);
       break;
+    case Kind::Click: {
+      const std::optional<engine::Vec2> point = target_.getViewport().touchPointAt(command.point);
+      if (point) target_.touchDown(*point);
+      runFrames(1);
+      if (point) target_.touchUp(*point);
+      break;
+    }
     case Kind::Down:
       target_.touchDown(command.point);
       touchDown_ = true;
@@ -128,6 +137,17 @@ void Driver::printState() {
   json.field("frame", static_cast<long long>(frames_));
   json.field("time", getTime());
   target_.describeScene(json);
+  const engine::Viewport view = target_.getViewport();
+  json.key("view").beginObject();
+  json.key("design")
+      .beginArray()
+      .value(view.getDesignSize().width)
+      .value(view.getDesignSize().height)
+      .endArray();
+  json.key("pixels").beginArray();
+  json.value(view.getX()).value(view.getY()).value(view.getWidth()).value(view.getHeight());
+  json.endArray();
+  json.endObject();
   json.endObject();
   out_ << json.str() << std::endl;
 }

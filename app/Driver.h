@@ -7,6 +7,8 @@
 
 #include "app/DriverScript.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Viewport.h"
+#include "engine/runtime/EventListener.h"
 
 namespace app {
 
@@ -29,8 +31,11 @@ public:
   virtual void touchDown(engine::Vec2 location) = 0;
   virtual void touchMove(engine::Vec2 location) = 0;
   virtual void touchUp(engine::Vec2 location) = 0;
-  /// The back key pressed and released.
-  virtual void keyBack() = 0;
+  /// `key` pressed and released.
+  virtual void pressKey(engine::KeyCode key) = 0;
+  /// Where the design area shows in the window or surface: window pixels map
+  /// to design points through it.
+  [[nodiscard]] virtual engine::Viewport getViewport() const = 0;
 
   /// Draws the current frame and writes it as a PNG at `path`; false (with a
   /// message of its own) when it cannot be written.
@@ -46,11 +51,16 @@ public:
 
 /// Runs driver scripts against a target with a fixed frame time.
 ///
-/// `state` prints one JSON line {"scene":NAME,"frame":N,"time":S,...} where N
-/// is the number of frames run so far and S = N x the frame time. `wait S`
-/// runs the least number of frames whose time reaches S. A touch command out
-/// of order (down while down, move or up without down) is a script error, as
-/// is a screenshot or host answer that fails. The run stops at the first
+/// `state` prints one JSON line {"scene":NAME,"frame":N,"time":S,...,"view":V}
+/// where N is the number of frames run so far, S = N x the frame time, the
+/// scene's own fields stand at "...", and V is {"design":[W,H],"pixels":[X,Y,
+/// PW,PH]}: the design size in points and the viewport in window pixels (X, Y
+/// its top-left corner, y down). `wait S` runs the least number of frames whose
+/// time reaches S. `click PX PY` is a tap at the design point under window
+/// pixel (PX, PY), through the viewport as the mouse goes; on a bar beside the
+/// viewport it touches nothing and only runs its frame. A touch command out
+/// of order (down, tap or click while down, move or up without down) is a
+/// script error, as is a screenshot or host answer that fails. The run stops at the first
 /// error, at `quit`, when the game ends the main loop, or at the end of the
 /// script.
 class Driver {

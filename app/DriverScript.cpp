@@ -18,10 +18,25 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommandTable[] = {
-    {"frames", Kind::Frames, "N", 1},      {"wait", Kind::Wait, "S", 1},    {"tap", Kind::Tap, "X Y", 2},
-    {"down", Kind::Down, "X Y", 2},        {"move", Kind::Move, "X Y", 2},  {"up", Kind::Up, "X Y", 2},
-    {"key", Kind::KeyBack, "back", 1},     {"shot", Kind::Shot, "FILE", 1}, {"state", Kind::State, "", 0},
+    {"frames", Kind::Frames, "N", 1},      {"wait", Kind::Wait, "S", 1},
+    {"tap", Kind::Tap, "X Y", 2},          {"down", Kind::Down, "X Y", 2},
+    {"move", Kind::Move, "X Y", 2},        {"up", Kind::Up, "X Y", 2},
+    {"click", Kind::Click, "PX PY", 2},    {"key", Kind::Key, "NAME", 1},
+    {"shot", Kind::Shot, "FILE", 1},       {"state", Kind::State, "", 0},
     {"host", Kind::Host, "NAME VALUE", 2}, {"quit", Kind::Quit, "", 0},
+};
+
+struct KeyName {
+  std::string_view name;
+  engine::KeyCode code;
+};
+
+/// The keys `key NAME` presses.
+constexpr KeyName kKeyNames[] = {
+    {"back", engine::KeyCode::Back},
+    {"space", engine::KeyCode::Space},
+    {"enter", engine::KeyCode::Enter},
+    {"m", engine::KeyCode::M},
 };
 
 std::vector<std::string_view> splitWords(std::string_view line) {
@@ -72,7 +87,8 @@ std::string readArguments(DriverCommand& command, std::string_view word,
     case Kind::Tap:
     case Kind::Down:
     case Kind::Move:
-    case Kind::Up: {
+    case Kind::Up:
+    case Kind::Click: {
       for (std::size_t i = 0; i < 2; ++i) {
         const auto coordinate = parseNumber<float>(args[i]);
         if (!coordinate) return badNumber(word, i == 0 ? "a number X" : "a number Y", args[i]);
@@ -80,9 +96,13 @@ std::string readArguments(DriverCommand& command, std::string_view word,
       }
       return {};
     }
-    case Kind::KeyBack:
-      if (args[0] != "back") return "key: unknown key '" + std::string(args[0]) + "' (only 'back')";
-      return {};
+    case Kind::Key:
+      for (const KeyName& key : kKeyNames) {
+        if (key.name != args[0]) continue;
+        command.key = key.code;
+        return {};
+      }
+      return "key: unknown key '" + std::string(args[0]) + "' (back, space, enter or m)";
     case Kind::Shot:
       command.name = args[0];
       return {};

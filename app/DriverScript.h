@@ -7,19 +7,21 @@
 #include <variant>
 
 #include "engine/base/Geometry.h"
+#include "engine/runtime/EventListener.h"
 
 namespace app {
 
 /// One driver command of a script line (see `helpText` for the list).
 struct DriverCommand {
-  enum class Kind { Frames, Wait, Tap, Down, Move, Up, KeyBack, Shot, State, Host, Quit };
+  enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Quit };
 
   Kind kind = Kind::Frames;
   int frames = 0;        // Frames: how many, >= 0
   float seconds = 0.0f;  // Wait: game time, >= 0
-  engine::Vec2 point;    // Tap, Down, Move, Up: design points, y up
-  std::string name;      // Shot: the PNG file; Host: the answer's name
-  std::string value;     // Host: the answer's new value
+  engine::Vec2 point;    // Tap, Down, Move, Up: design points, y up; Click: window pixels, y down
+  engine::KeyCode key = engine::KeyCode::Unknown;  // Key
+  std::string name;                                // Shot: the PNG file; Host: the answer's name
+  std::string value;                               // Host: the answer's new value
 
   bool operator==(const DriverCommand&) const = default;
 };

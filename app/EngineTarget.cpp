@@ -46,9 +46,13 @@ void EngineTarget::touchUp(engine::Vec2 location) {
   events().dispatchTouchEnded(location);
 }
 
-void EngineTarget::keyBack() {
-  events().dispatchKeyPressed(engine::KeyCode::Back);
-  events().dispatchKeyReleased(engine::KeyCode::Back);
+void EngineTarget::pressKey(engine::KeyCode key) {
+  events().dispatchKeyPressed(key);
+  events().dispatchKeyReleased(key);
+}
+
+engine::Viewport EngineTarget::getViewport() const {
+  return engine::Director::getInstance().getViewport();
 }
 
 bool EngineTarget::saveScreenshot(const std::string& path) {

@@ -27,7 +27,8 @@ public:
   void touchDown(engine::Vec2 location) override;
   void touchMove(engine::Vec2 location) override;
   void touchUp(engine::Vec2 location) override;
-  void keyBack() override;
+  void pressKey(engine::KeyCode key) override;
+  [[nodiscard]] engine::Viewport getViewport() const override;
   [[nodiscard]] bool saveScreenshot(const std::string& path) override;
   [[nodiscard]] std::string getSceneName() const override;
   void describeScene(JsonWriter& json) const override;

@@ -4,6 +4,7 @@
 #include "app/SceneFields.h"
 #include "game/HelloWorld.h"
 #include "game/HelloWorldState.h"
+#include "level/MapReader.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   writeOverlays(state, json);
   json.field("shards", state.shards);
   json.field("poolInUse", state.poolInUse);
+  if (const MapReader* reader = MapReader::getInstance()) json.field("soundOn", reader->soundOn);
 }
 
 }  // namespace

@@ -142,6 +142,14 @@ std::string helpText() {
     text += left + std::string(info.help) + "\n";
   }
   text +=
+      "\nIn the window:\n"
+      "  mouse              the finger: click to tap, drag to scroll; the wheel scrolls the level grid\n"
+      "  Space, Enter       shoot (as a tap on the playing field)\n"
+      "  M                  sound off or on (as the sound button)\n"
+      "  Escape, Backspace  back (as the phone's back key)\n"
+      "  F11                full screen on or off\n"
+      "Without a display (X11 or Wayland) use --headless --script FILE.\n";
+  text +=
       "\nLevel tools (run alone, then exit):\n"
       "  --dump-levels FILE    prints the worlds, maps and separators of a level file\n"
       "  --check-levels FILE   checks a level file and reports errors and warnings\n";
@@ -153,7 +161,8 @@ std::string helpText() {
       "  down X Y       touch down at (X, Y), for drags\n"
       "  move X Y       the touch moves to (X, Y)\n"
       "  up X Y         the touch ends at (X, Y)\n"
-      "  key back       the back key pressed and released\n"
+      "  click PX PY    a tap at window pixel (PX, PY), as the mouse maps it\n"
+      "  key NAME       a key pressed and released: back, space, enter or m\n"
       "  shot FILE      write the current frame as a PNG\n"
       "  state          print one JSON line describing the running scene\n"
       "  host NAME VAL  change a scripted host answer\n"

@@ -95,10 +95,8 @@ int runHeadless(const Options& options, ScriptedHost* host, const ApplicationFac
   std::unique_ptr<engine::SdlRenderer> renderer =
       engine::SdlRenderer::createOffscreen(size.width, size.height);
   if (!renderer) return 1;
-  engine::Director& director = engine::Director::getInstance();
-  director.setFrameSize({static_cast<float>(size.width), static_cast<float>(size.height)});
-  director.setRenderer(renderer.get());
-  director.setDrawingEnabled(false);  // a frame is drawn only for a screenshot
+  setUpScreen({static_cast<float>(size.width), static_cast<float>(size.height)}, *renderer);
+  engine::Director::getInstance().setDrawingEnabled(false);  // a frame is drawn only for a screenshot
 
   int status = 1;
   if (const std::unique_ptr<engine::Application> application = launchApplication(factory)) {

@@ -26,6 +26,15 @@ void writeMenuEnabled(app::JsonWriter& json, const char* name, const engine::Men
   }
 }
 
+/// The box of `node` in design points of the screen: [x, y, width, height].
+void writeWorldBox(app::JsonWriter& json, const engine::Node& node) {
+  const engine::Size size = node.getContentSize();
+  const engine::Vec2 lowerLeft = node.convertToWorldSpace({0.0f, 0.0f});
+  const engine::Vec2 upperRight = node.convertToWorldSpace({size.width, size.height});
+  json.beginArray().value(lowerLeft.x).value(lowerLeft.y);
+  json.value(upperRight.x - lowerLeft.x).value(upperRight.y - lowerLeft.y).endArray();
+}
+
 void writeTitleFields(const engine::Scene& scene, app::JsonWriter& json) {
   const TitleMenu* title = titleLayerOf(scene);
   if (title == nullptr) return;
@@ -45,6 +54,10 @@ void writeTitleFields(const engine::Scene& scene, app::JsonWriter& json) {
   writeMenuEnabled(json, "modeToggle", title->modeToggleMenu);
   writeMenuEnabled(json, "category", title->categoryMenu);
   json.endObject();
+  if (title->startMenu != nullptr && !title->startMenu->getChildren().empty()) {
+    json.key("startButton");
+    writeWorldBox(json, *title->startMenu->getChildren().front());
+  }
   json.key("startUp").beginObject();
   json.field("checkNetState", HelperScene::getCheckNetStateRuns());
   json.field("callRealGame", HelperScene::getCallRealGameRuns());

@@ -5,6 +5,8 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "common/HostCalls.h"
+#include "common/SoundEffects.h"
 #include "level/MapReader.h"
 
 HelloWorld* currentScene = nullptr;
@@ -184,6 +186,16 @@ void HelloWorld::onEnter() {
 
   keyListener = engine::EventListenerKeyboard::create();
   keyListener->onKeyReleased = [this](engine::KeyCode key) { keyReleased(key); };
+  // Desktop keys: Space and Enter shoot as a tap in the field does; M turns
+  // the sound off or on as the title's sound buttons do (a click when on).
+  keyListener->onKeyPressed = [this](engine::KeyCode key) {
+    if (key == engine::KeyCode::Space || key == engine::KeyCode::Enter) {
+      if (!touchDown) shotRequested = true;
+    } else if (key == engine::KeyCode::M) {
+      if (MapReader* reader = MapReader::getInstance()) reader->soundOn = !reader->soundOn;
+      playSoundEffect(kClickSound);
+    }
+  };
 
   touchListener = engine::EventListenerTouchOneByOne::create();
   touchListener->setSwallowTouches(true);

@@ -191,6 +191,15 @@ void TitleMenu::onEnter() {
   engine::LayerColor::onEnter();
   keyboardListener = engine::EventListenerKeyboard::create();
   keyboardListener->onKeyReleased = [this](engine::KeyCode key) { backKeyReleased(key); };
+  // Desktop key M: the sound button on screen, pressed.
+  keyboardListener->onKeyPressed = [this](engine::KeyCode key) {
+    if (key != engine::KeyCode::M) return;
+    if (soundOnItem->isVisible()) {
+      buttonSoundOnPressed();
+    } else {
+      buttonSoundOffPressed();
+    }
+  };
   engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
       keyboardListener, this);
   removeChildByTag(kLoadingOverlayTag);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it in a window.
-# Extra arguments go to the game (see `--help`).
+# Installs what the game needs (not what its tests need), builds the game
+# alone (the `play` preset: no tests, no benchmarks) and starts it; every
+# argument goes to the game (see `--help`). The game is build/play/app/yulox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
-exec ./build/default/app/yulox "$@"
+cmake --preset play >/dev/null
+cmake --build --preset play
+exec ./build/play/app/yulox "$@"

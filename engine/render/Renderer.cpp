@@ -16,14 +16,19 @@ void Renderer::drawScreenOverlay(Color3B color, std::uint8_t opacity) {
   drawTriangles(nullptr, quad, AffineTransform::identity());
 }
 
-float Renderer::getPixelsPerPoint() const {
-  return getPixelSize().width / kDesignWidth;
-}
-
 Size Renderer::getDesignSize() const {
+  if (designSize_.width > 0.0f && designSize_.height > 0.0f) return designSize_;
   const Size pixels = getPixelSize();
   if (pixels.width <= 0.0f) return Size{kDesignWidth, 0.0f};
   return Size{kDesignWidth, kDesignWidth * pixels.height / pixels.width};
+}
+
+Viewport Renderer::getViewport() const {
+  return Viewport::fit(getDesignSize(), getPixelSize());
+}
+
+float Renderer::getPixelsPerPoint() const {
+  return getViewport().getScale();
 }
 
 std::array<Vertex, 6> makeQuad(const Rect& area, const TexRect& uv, Color4B color) {

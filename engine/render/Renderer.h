@@ -8,6 +8,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Viewport.h"
 
 namespace engine {
 
@@ -30,8 +31,11 @@ struct TexRect {
 
 /// Where the scene graph draws: a window or an offscreen surface.
 ///
-/// Design points map to pixels by `getPixelsPerPoint()` (pixel width / 960),
-/// with y flipped (design y goes up, pixel rows go down). Geometry is drawn in
+/// The design area (`getDesignSize`) is drawn into the viewport, the largest
+/// rectangle of its aspect centred in the target; design points map to pixels
+/// by `getPixelsPerPoint()`, with y flipped (design y goes up, pixel rows go
+/// down). Outside the viewport the target keeps the clear colour: nothing is
+/// drawn there. Geometry is drawn in
 /// the order it is submitted; consecutive geometry of one texture and clip is
 /// one batch.
 ///
@@ -71,17 +75,25 @@ public:
   // --- target ----------------------------------------------------------------
   /// The target's size in pixels (a window's drawable size on high-DPI screens).
   [[nodiscard]] virtual Size getPixelSize() const = 0;
-  /// Pixels per design point: pixel width / 960.
-  [[nodiscard]] float getPixelsPerPoint() const;
-  /// The visible area in design points: 960 wide, height as the target's aspect
-  /// gives.
+  /// Sets the design area in points that frames show (the director's visible
+  /// size); a size without area returns to the default: 960 wide and as high
+  /// as the target's aspect gives, so that the viewport is the whole target.
+  void setDesignSize(Size points) { designSize_ = points; }
+  /// The design area in points (see `setDesignSize`).
   [[nodiscard]] Size getDesignSize() const;
+  /// Where the design area shows on the target, for the target's size now.
+  [[nodiscard]] Viewport getViewport() const;
+  /// Pixels per design point: the viewport's scale.
+  [[nodiscard]] float getPixelsPerPoint() const;
   /// Writes what has been drawn so far this frame (offscreen: also the last
   /// finished frame) as a PNG. A window's contents are read back before
   /// `endFrame`. False, with one "render:" message, when it cannot be written.
   [[nodiscard]] virtual bool saveScreenshot(const std::string& path) = 0;
   /// How many draw calls went to the device since creation (statistics and tests).
   [[nodiscard]] virtual std::uint64_t getDrawCallCount() const = 0;
+
+private:
+  Size designSize_;  // points; no area = the default of `setDesignSize`
 };
 
 /// The two triangles of `area` (lower-left origin, node space) with texture

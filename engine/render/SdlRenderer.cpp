@@ -80,6 +80,7 @@ void SdlRenderer::beginFrame(Color3B clearColor) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
   SDL_RenderClear(renderer_);
+  applyClip();  // nothing is drawn on the bars beside the viewport
 }
 
 void SdlRenderer::endFrame() {
@@ -101,8 +102,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
     flush();
     batchTexture_ = handle;
   }
-  const float scale = getPixelsPerPoint();
-  const AffineTransform worldToPixels{scale, 0.0f, 0.0f, -scale, 0.0f, static_cast<float>(pixelHeight_)};
+  const float scale = viewport_.getScale();
+  const Vec2 origin = viewport_.toPixels(Vec2{});
+  const AffineTransform worldToPixels{scale, 0.0f, 0.0f, -scale, origin.x, origin.y};
   const AffineTransform toPixels = worldToPixels * nodeToWorld;
   const std::size_t first = batch_.size();
   for (const Vertex& v : vertices) {
@@ -121,16 +123,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
 
 void SdlRenderer::pushClip(const Rect& worldRect) {
   flush();
-  ClipRect clip = toPixels(worldRect);
-  if (!clips_.empty()) {
-    const ClipRect& outer = clips_.back();
-    const int x0 = std::max(clip.x, outer.x);
-    const int y0 = std::max(clip.y, outer.y);
-    const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
-    const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
-    clip = ClipRect{x0, y0, x1 - x0, y1 - y0};
-  }
-  clips_.push_back(clip);
+  const ClipRect clip = toPixels(worldRect);
+  const ClipRect outer = clips_.empty() ? viewportClip() : clips_.back();
+  const int x0 = std::max(clip.x, outer.x);
+  const int y0 = std::max(clip.y, outer.y);
+  const int x1 = std::min(clip.x + clip.w, outer.x + outer.w);
+  const int y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+  clips_.push_back(ClipRect{x0, y0, x1 - x0, y1 - y0});
   applyClip();
 }
 
@@ -163,11 +162,7 @@ void SdlRenderer::flush() {
 }
 
 void SdlRenderer::applyClip() {
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const ClipRect& clip = clips_.back();
+  const ClipRect clip = clips_.empty() ? viewportClip() : clips_.back();
   if (clip.w <= 0 || clip.h <= 0) return;  // nothing is drawn meanwhile
   const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
   SDL_RenderSetClipRect(renderer_, &rect);
@@ -178,15 +173,21 @@ void SdlRenderer::refreshPixelSize() {
     pixelWidth_ = surface_ != nullptr ? surface_->w : 0;
     pixelHeight_ = surface_ != nullptr ? surface_->h : 0;
   }
+  viewport_ = getViewport();
 }
 
 SdlRenderer::ClipRect SdlRenderer::toPixels(const Rect& worldRect) const {
-  const float scale = getPixelsPerPoint();
-  const int x0 = roundToInt(worldRect.minX() * scale);
-  const int x1 = roundToInt(worldRect.maxX() * scale);
-  const int y0 = roundToInt(static_cast<float>(pixelHeight_) - worldRect.maxY() * scale);
-  const int y1 = roundToInt(static_cast<float>(pixelHeight_) - worldRect.minY() * scale);
+  const Vec2 topLeft = viewport_.toPixels(Vec2{worldRect.minX(), worldRect.maxY()});
+  const Vec2 bottomRight = viewport_.toPixels(Vec2{worldRect.maxX(), worldRect.minY()});
+  const int x0 = roundToInt(topLeft.x);
+  const int x1 = roundToInt(bottomRight.x);
+  const int y0 = roundToInt(topLeft.y);
+  const int y1 = roundToInt(bottomRight.y);
   return ClipRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+SdlRenderer::ClipRect SdlRenderer::viewportClip() const {
+  return ClipRect{viewport_.getX(), viewport_.getY(), viewport_.getWidth(), viewport_.getHeight()};
 }
 
 SDL_Surface* SdlRenderer::readWindowPixels() const {

@@ -59,13 +59,15 @@ private:
   void applyClip();
   void refreshPixelSize();
   [[nodiscard]] ClipRect toPixels(const Rect& worldRect) const;
+  [[nodiscard]] ClipRect viewportClip() const;
   [[nodiscard]] SDL_Surface* readWindowPixels() const;
 
   SDL_Renderer* renderer_;  // owned
   SDL_Surface* surface_;    // owned; nullptr for a window
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
-  std::vector<ClipRect> clips_;          // each entry already intersected with the one below
+  Viewport viewport_;                    // of the frame in progress (refreshed by beginFrame)
+  std::vector<ClipRect> clips_;          // each entry intersected with the one below and the viewport
   SDL_Texture* batchTexture_ = nullptr;  // texture of the collected geometry
   std::vector<SDL_Vertex> batch_;        // collected geometry, pixel space
   std::uint64_t drawCalls_ = 0;

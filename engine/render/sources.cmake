@@ -1,6 +1,7 @@
 set(ENGINE_RENDER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SdlRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Viewport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp

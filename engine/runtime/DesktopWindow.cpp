@@ -1,10 +1,13 @@
 #include "engine/runtime/DesktopWindow.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -20,15 +23,36 @@ int toPoints(float value) {
   return std::max(1, static_cast<int>(value + 0.5f));
 }
 
-std::optional<Kind> keyEvent(const SDL_KeyboardEvent& key) {
-  const SDL_Keycode code = key.keysym.sym;
-  const bool down = key.type == SDL_KEYDOWN;
-  if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK) {
-    if (down && key.repeat != 0) return std::nullopt;
-    return down ? Kind::BackPressed : Kind::BackReleased;
+KeyCode keyCode(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      return KeyCode::Back;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return KeyCode::Enter;
+    case SDLK_m:
+      return KeyCode::M;
+    default:
+      return KeyCode::Unknown;
   }
-  if (code == SDLK_F11 && down && key.repeat == 0) return Kind::ToggleFullscreen;
-  return std::nullopt;
+}
+
+/// A key the game knows, or F11; auto-repeats of a held key are dropped.
+std::optional<WindowEvent> keyEvent(const SDL_KeyboardEvent& key) {
+  const bool down = key.type == SDL_KEYDOWN;
+  if (down && key.repeat != 0) return std::nullopt;
+  if (key.keysym.sym == SDLK_F11) {
+    if (!down) return std::nullopt;
+    return WindowEvent{Kind::ToggleFullscreen, {}, KeyCode::Unknown};
+  }
+  const KeyCode code = keyCode(key.keysym.sym);
+  if (code == KeyCode::Unknown) return std::nullopt;
+  return WindowEvent{down ? Kind::KeyPressed : Kind::KeyReleased, {}, code};
 }
 
 std::optional<Kind> windowEvent(const SDL_WindowEvent& window) {
@@ -47,7 +71,33 @@ std::optional<Kind> windowEvent(const SDL_WindowEvent& window) {
   }
 }
 
+/// SDL's drivers that show nothing; SDL falls back to them without a display.
+bool isInvisibleDriver(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+/// The environment variable `name`, or "" when it is not set.
+std::string_view environment(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr ? value : "";
+}
+
 }  // namespace
+
+bool DesktopWindow::hasDisplay() {
+  const std::string_view requested = environment("SDL_VIDEODRIVER");
+  // Without any of these SDL would only probe and fall back to its offscreen
+  // driver (and the Wayland library would complain on standard error).
+  if (requested.empty() && environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty())
+    return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current != nullptr ? current : "";
+  const bool shows =
+      !driver.empty() && (!isInvisibleDriver(driver) || requested.find(driver) != std::string_view::npos);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return shows;
+}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, std::optional<Size> size) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -88,7 +138,10 @@ DesktopWindow::~DesktopWindow() {
 }
 
 Size DesktopWindow::getDrawableSize() const {
-  return renderer_->getPixelSize();
+  int w = 0;
+  int h = 0;
+  if (SDL_GetRendererOutputSize(renderer_->getSdlRenderer(), &w, &h) != 0) return renderer_->getPixelSize();
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 Size DesktopWindow::getWindowSize() const {
@@ -103,6 +156,7 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
   while (SDL_PollEvent(&event) != 0) {
     std::optional<Kind> kind;
     Vec2 location;
+    float notches = 0.0f;
     switch (event.type) {
       case SDL_QUIT:
         kind = Kind::Close;
@@ -112,7 +166,16 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        kind = keyEvent(event.key);
+        if (const std::optional<WindowEvent> key = keyEvent(event.key)) handler(*key);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        kind = Kind::Scrolled;
+        notches =
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
+        location =
+            windowToPixels({static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY)},
+                           getWindowSize(), getDrawableSize());
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -120,19 +183,19 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
         if (event.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;  // pressed outside the window
         mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
         kind = mouseDown_ ? Kind::TouchBegan : Kind::TouchEnded;
-        location = windowToDesign({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                                  getWindowSize());
+        location = windowToPixels({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                                  getWindowSize(), getDrawableSize());
         break;
       case SDL_MOUSEMOTION:
         if (!mouseDown_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
         kind = Kind::TouchMoved;
-        location = windowToDesign({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
-                                  getWindowSize());
+        location = windowToPixels({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                                  getWindowSize(), getDrawableSize());
         break;
       default:
         break;
     }
-    if (kind) handler(WindowEvent{*kind, location});
+    if (kind) handler(WindowEvent{*kind, location, KeyCode::Unknown, notches});
   }
 }
 
@@ -147,6 +210,17 @@ void DesktopWindow::toggleFullscreen() {
   }
 }
 
+bool DesktopWindow::setIcon(const std::string& path) {
+  SDL_Surface* icon = IMG_Load(path.c_str());
+  if (icon == nullptr) {
+    std::fprintf(stderr, "window: cannot read the icon '%s': %s\n", path.c_str(), IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
 double DesktopWindow::now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -156,10 +230,10 @@ void DesktopWindow::sleep(double seconds) {
   if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
 }
 
-Vec2 DesktopWindow::windowToDesign(Vec2 windowPoint, Size windowSize) {
-  if (windowSize.width <= 0.0f) return {};
-  const float scale = kDesignWidth / windowSize.width;
-  return {windowPoint.x * scale, (windowSize.height - windowPoint.y) * scale};
+Vec2 DesktopWindow::windowToPixels(Vec2 windowPoint, Size windowSize, Size drawableSize) {
+  if (windowSize.width <= 0.0f || windowSize.height <= 0.0f) return {};
+  return {windowPoint.x * drawableSize.width / windowSize.width,
+          windowPoint.y * drawableSize.height / windowSize.height};
 }
 
 Size DesktopWindow::fittedSize(Size usable) {

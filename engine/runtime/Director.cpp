@@ -156,6 +156,7 @@ void Director::setAnimationInterval(float seconds) {
 void Director::drawFrame() {
   assert(settings_.renderer != nullptr);
   Renderer& renderer = *settings_.renderer;
+  renderer.setDesignSize(getVisibleSize());
   renderer.beginFrame(toColor3B(settings_.clearColor));
   if (runningScene_ != nullptr) runningScene_->visit(renderer, AffineTransform::identity());
   if (const std::optional<Color4B> overlay = getTransitionOverlay())
@@ -173,18 +174,25 @@ void Director::setFrameSize(Size pixels) {
 void Director::setDesignResolutionSize(float width, float height) {
   assert(width > 0.0f && height > 0.0f);
   settings_.designSize = Size{width, height};
+  settings_.visibleSize.reset();
+  if (settings_.frameSize.width > 0.0f) settings_.visibleSize = getVisibleSize();
 }
 
 Size Director::getVisibleSize() const {
+  if (settings_.visibleSize) return *settings_.visibleSize;
   const Size frame = settings_.frameSize;
-  const float width = settings_.designSize.width;
   if (frame.width <= 0.0f) return settings_.designSize;
-  return {width, width * frame.height / frame.width};
+  return fixedWidthVisibleSize(settings_.designSize.width, frame, settings_.visibleAspectRange);
+}
+
+Viewport Director::getViewport() const {
+  const Size visible = getVisibleSize();
+  const Size frame = settings_.frameSize;
+  return Viewport::fit(visible, frame.width > 0.0f ? frame : visible);
 }
 
 float Director::getPixelsPerPoint() const {
-  const Size frame = settings_.frameSize;
-  return frame.width > 0.0f ? frame.width / settings_.designSize.width : 1.0f;
+  return getViewport().getScale();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/Viewport.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -30,9 +31,13 @@ class Scheduler;
 ///    overlay (when a renderer is set and drawing is enabled);
 /// 5. the autorelease pool is drained.
 ///
-/// Design resolution, fixed-width policy: the design width fills the frame's
-/// width, the visible height is design width x frame height / frame width and
-/// the visible origin is (0, 0).
+/// Design resolution, fixed-width policy: the visible size is the design
+/// width wide and design width x frame height / frame width high, that aspect
+/// clamped into the visible aspect range (default: any); the visible origin
+/// is (0, 0). The visible size is fixed when the design resolution is set,
+/// from the frame size then: a later frame size (a resized window) only moves
+/// and scales the viewport, the largest rectangle of the visible size's aspect
+/// centred in the frame, so no scene has to be laid out again.
 class Director {
 public:
   static Director& getInstance();
@@ -105,19 +110,30 @@ public:
   [[nodiscard]] bool isDisplayStats() const { return settings_.displayStats; }
 
   // --- design resolution -----------------------------------------------------
-  /// The screen (window drawable or offscreen surface) size in pixels.
+  /// The screen (window drawable or offscreen surface) size in pixels; may
+  /// change at any time (see the class comment).
   void setFrameSize(Size pixels);
   [[nodiscard]] Size getFrameSize() const { return settings_.frameSize; }
+  /// The height-per-width ratios the visible size may take; set it before the
+  /// design resolution. Default: any.
+  void setVisibleAspectRange(AspectRange range) { settings_.visibleAspectRange = range; }
+  [[nodiscard]] AspectRange getVisibleAspectRange() const { return settings_.visibleAspectRange; }
   /// The design size in points; only its width matters to the fixed-width
-  /// policy. Default 960 x 1706.
+  /// policy. Default 960 x 1706. Fixes the visible size from the frame size
+  /// set by then (without one it goes on following the frame size).
   void setDesignResolutionSize(float width, float height);
   [[nodiscard]] Size getDesignResolutionSize() const { return settings_.designSize; }
-  /// Design width x (design width x frame height / frame width); the design
-  /// size itself while no frame size is set.
+  /// The visible size fixed by `setDesignResolutionSize` (see the class
+  /// comment); before that call it follows the frame size by the same rule;
+  /// the design size itself while no frame size is set.
   [[nodiscard]] Size getVisibleSize() const;
   /// Always (0, 0) under the fixed-width policy.
   [[nodiscard]] Vec2 getVisibleOrigin() const { return {}; }
-  /// Pixels per design point: frame width / design width (1 without a frame).
+  /// Where the visible area shows in the frame (pixels, y down); the whole
+  /// visible area at 1 pixel a point while no frame size is set. Window
+  /// pixels map to design points through it.
+  [[nodiscard]] Viewport getViewport() const;
+  /// Pixels per design point: the viewport's scale.
   [[nodiscard]] float getPixelsPerPoint() const;
 
   // --- services --------------------------------------------------------------
@@ -143,6 +159,8 @@ private:
     float animationInterval = 1.0f / 60.0f;  // seconds
     Size frameSize;                          // pixels; (0, 0) until set
     Size designSize{960.0f, 1706.0f};        // points
+    AspectRange visibleAspectRange;          // height per width
+    std::optional<Size> visibleSize;         // points; fixed by setDesignResolutionSize
   };
   struct Fade {
     RefPtr<Scene> incoming;  // null once it has entered

@@ -62,6 +62,12 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
   return listener;
 }
 
+EventListenerMouse* EventListenerMouse::create() {
+  auto* listener = new EventListenerMouse();
+  listener->autorelease();
+  return listener;
+}
+
 // --- registration ------------------------------------------------------------
 
 EventDispatcher::EventDispatcher() = default;
@@ -89,6 +95,8 @@ void EventDispatcher::registerListener(EventListener* listener) {
   listener->registered_ = true;
   if (dynamic_cast<EventListenerTouchOneByOne*>(listener) != nullptr) {
     touchListeners_.emplace_back(listener);
+  } else if (dynamic_cast<EventListenerMouse*>(listener) != nullptr) {
+    mouseListeners_.emplace_back(listener);
   } else {
     assert(dynamic_cast<EventListenerKeyboard*>(listener) != nullptr);
     keyboardListeners_.emplace_back(listener);
@@ -103,11 +111,12 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   std::erase_if(claimers_, [listener](const auto& claimer) { return claimer.get() == listener; });
   std::erase(touchListeners_, listener);
   std::erase(keyboardListeners_, listener);
+  std::erase(mouseListeners_, listener);
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
   std::vector<RefPtr<EventListener>> found;
-  for (const auto* listeners : {&touchListeners_, &keyboardListeners_}) {
+  for (const auto* listeners : {&touchListeners_, &keyboardListeners_, &mouseListeners_}) {
     for (const RefPtr<EventListener>& listener : *listeners) {
       if (listener->node_ == node) found.push_back(listener);
     }
@@ -116,7 +125,7 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
-  for (auto* listeners : {&touchListeners_, &keyboardListeners_}) {
+  for (auto* listeners : {&touchListeners_, &keyboardListeners_, &mouseListeners_}) {
     for (const RefPtr<EventListener>& listener : *listeners) {
       listener->registered_ = false;
       listener->node_ = nullptr;
@@ -125,6 +134,7 @@ void EventDispatcher::removeAllEventListeners() {
   claimers_.clear();
   touchListeners_.clear();
   keyboardListeners_.clear();
+  mouseListeners_.clear();
 }
 
 // --- dispatch ----------------------------------------------------------------
@@ -195,6 +205,15 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     const auto& keyboardListener = static_cast<const EventListenerKeyboard&>(*listener);
     const auto handler = pressed ? keyboardListener.onKeyPressed : keyboardListener.onKeyReleased;
     if (handler) handler(key);
+  }
+}
+
+void EventDispatcher::dispatchScroll(Vec2 location, float notches) {
+  if (!enabled_) return;
+  for (const RefPtr<EventListener>& listener : inDispatchOrder(mouseListeners_)) {
+    if (!isAskable(*listener)) continue;
+    const auto handler = static_cast<const EventListenerMouse&>(*listener).onScroll;
+    if (handler && handler(location, notches)) return;
   }
 }
 

@@ -23,7 +23,8 @@ class Node;
 /// visible. Touch: a claimed touch's moves, end and cancel go to its claimers
 /// (in the order they claimed it) whatever their visibility; a claimer whose
 /// node has left the stage, or that was removed or disabled, gets no more of
-/// that touch. Keys go to every listener, nothing is swallowed.
+/// that touch. Keys go to every listener, nothing is swallowed. A wheel turn
+/// goes to the first listener that uses it.
 ///
 /// Listeners may be added or removed from inside handlers: one removed is not
 /// called again, one added is first asked for the next touch or key.
@@ -59,6 +60,9 @@ public:
   void dispatchTouchCancelled(Vec2 location);
   void dispatchKeyPressed(KeyCode key);
   void dispatchKeyReleased(KeyCode key);
+  /// The mouse wheel turned `notches` with the pointer at `location`: asked
+  /// in priority order until a listener uses it.
+  void dispatchScroll(Vec2 location, float notches);
 
   void setEnabled(bool enabled);
   [[nodiscard]] bool isEnabled() const { return enabled_; }
@@ -79,6 +83,7 @@ private:
 
   std::vector<RefPtr<EventListener>> touchListeners_;         // in order of registration
   std::vector<RefPtr<EventListener>> keyboardListeners_;      // in order of registration
+  std::vector<RefPtr<EventListener>> mouseListeners_;         // in order of registration
   std::vector<RefPtr<EventListenerTouchOneByOne>> claimers_;  // of the touch in progress
   Touch touch_;
   bool enabled_ = true;

@@ -32,11 +32,15 @@ private:
   Vec2 startLocation_;
 };
 
-/// Keys the game listens to. The device back key and Escape are one code.
+/// Keys the game listens to. The device back key and Escape are one code;
+/// Enter is either Return key, M the letter in any case.
 enum class KeyCode {
   Unknown,
   Back,
   Escape = Back,
+  Space,
+  Enter,
+  M,
 };
 
 /// The base of every listener. Registered with the event dispatcher, which
@@ -92,6 +96,18 @@ public:
 
   std::function<void(KeyCode)> onKeyPressed;
   std::function<void(KeyCode)> onKeyReleased;
+};
+
+/// Receives the mouse wheel. `onScroll` gets where the pointer is (design
+/// points of the screen, y up) and how far the wheel turned (notches,
+/// positive away from the player, fractions on smooth wheels); it returns true
+/// when it used the turn, which then goes to no later listener.
+class EventListenerMouse : public EventListener {
+public:
+  /// Autoreleased.
+  static EventListenerMouse* create();
+
+  std::function<bool(Vec2 location, float notches)> onScroll;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 
 namespace engine {
 
@@ -41,10 +43,18 @@ void ScrollView::onEnter() {
                                [this](Vec2 location) { onTouchMoved(location); },
                                [this](Vec2 location) { onTouchEnded(location); },
                                [this](Vec2 location) { onTouchCancelled(location); }});
+  wheelListener_ = EventListenerMouse::create();
+  wheelListener_->onScroll = [this](Vec2 location, float notches) {
+    return scrollByWheel(location, notches);
+  };
+  Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(wheelListener_.get(),
+                                                                                      this);
 }
 
 void ScrollView::onExit() {
   touchListener_.detach();
+  if (wheelListener_) Director::getInstance().getEventDispatcher().removeEventListener(wheelListener_.get());
+  wheelListener_.reset();
   endDrag();  // a touch cut off by leaving the stage
   Node::onExit();
 }
@@ -104,6 +114,14 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
   renderer.pushClip(Rect(minX, minY, maxX - minX, maxY - minY));
   Node::visit(renderer, parentToWorld);
   renderer.popClip();
+}
+
+bool ScrollView::scrollByWheel(Vec2 location, float notches) {
+  if (dragging_ || notches == 0.0f) return false;
+  if (!Rect(0.0f, 0.0f, viewSize_.width, viewSize_.height).containsPoint(toViewSpace(location))) return false;
+  const Vec2 offset = getContentOffset();
+  setContentOffset({offset.x, clampOffset(offset.y - notches * kWheelStep)});
+  return true;
 }
 
 bool ScrollView::onTouchBegan(Vec2 location) {

@@ -25,6 +25,10 @@ namespace engine {
 /// ends and springs back in `kBounceDuration` when the touch ends; with bounce
 /// off a drag stops at the ends.
 ///
+/// The mouse wheel, with the pointer inside the view rectangle and no touch in
+/// progress, moves the content by `kWheelStep` a notch (turned away from the
+/// player it shows what lies above), within the ends.
+///
 /// A subclass extends the touch steps by overriding `onTouchBegan` /
 /// `onTouchMoved` / `onTouchEnded` / `onTouchCancelled` and calling the base
 /// implementation as part of its own.
@@ -35,6 +39,8 @@ public:
   static constexpr float kDragThreshold = 12.0f;
   /// Seconds the content takes to spring back into range.
   static constexpr float kBounceDuration = 0.25f;
+  /// Design points the content moves for one notch of the mouse wheel.
+  static constexpr float kWheelStep = 160.0f;
 
   /// A view of `viewSize` over `container` (a new plain node when null; a
   /// given one must have no parent). Autoreleased.
@@ -92,6 +98,9 @@ private:
   [[nodiscard]] Vec2 toViewSpace(Vec2 location) const;
   [[nodiscard]] float clampOffset(float offsetY) const;
   void endDrag();
+  /// The wheel turned `notches` with the pointer at `location` (screen); true
+  /// when it moved the content.
+  bool scrollByWheel(Vec2 location, float notches);
   void startBounce();
   void stepBounce(float dt);
   void stopBounce();
@@ -106,8 +115,9 @@ private:
   float offsetAtDragOriginY_ = 0.0f;
   float bounceFromY_ = 0.0f;
   float bounceToY_ = 0.0f;
-  float bounceElapsed_ = -1.0f;       // seconds into the spring-back; < 0 when none
-  SceneTouchListener touchListener_;  // attached while running
+  float bounceElapsed_ = -1.0f;               // seconds into the spring-back; < 0 when none
+  SceneTouchListener touchListener_;          // attached while running
+  RefPtr<EventListenerMouse> wheelListener_;  // registered while running
 };
 
 }  // namespace engine

@@ -27,6 +27,9 @@
 #                 other lines pass unchanged
 #   NAME.probe    lines "FILE X Y [X Y]...": after the run, each screenshot's
 #                 size and pixels (image coordinates, y down), by png_probe
+#   NAME.display  "none": the window program (not headless, --data DIR given)
+#                 where there is no display (DISPLAY, WAYLAND_DISPLAY and
+#                 SDL_VIDEODRIVER unset), stopped after 10 s
 #
 # The expected output, in expected/:
 #   NAME.out      standard output (picked), then "exit N", then the probe lines
@@ -51,7 +54,7 @@ test="$dir/scripts/$name"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$dir/lib.sh"
 
-check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe
+check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe display
 make_work_folder
 
 program=$yulox
@@ -86,7 +89,17 @@ if [[ -f "$test.args" ]]; then
 fi
 
 status=0
-run_headless "$work" "$program" "${args[@]}" <"$input" >"$work/raw" 2>"$work/err" || status=$?
+if [[ -f "$test.display" ]]; then
+  if [[ "$(read_line "$test.display")" != none ]]; then
+    echo "$test.display: unknown display '$(cat "$test.display")'" >&2
+    exit 2
+  fi
+  # Exit 124 means the program was still running after 10 s.
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+    timeout 10 "$program" --data "$work/data" "${args[@]}") <"$input" >"$work/raw" 2>"$work/err" || status=$?
+else
+  run_headless "$work" "$program" "${args[@]}" <"$input" >"$work/raw" 2>"$work/err" || status=$?
+fi
 
 # The title's close poll: not what any test is about (title.close-request sees its effect).
 { grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } >"$work/out"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Makes the game's assets: the three sprite sheets with their frame lists, the
-sounds, the font copy and the contact sheet docs/frames.png.
+window icon, the sounds, the font copy and the contact sheet docs/frames.png.
 
 Run from anywhere with the system python (tools/assets/install-tools.sh installs
 what it needs):  /usr/bin/python3 tools/assets/generate.py
@@ -13,6 +13,7 @@ import shutil
 
 from contact import make_contact_sheet
 from frames import FRAMES, SHEETS
+from icon import make_icon
 from sheets import build_sheet
 from sounds import make_sounds
 
@@ -56,6 +57,7 @@ def main():
     assets = os.path.join(args.root, "assets")
     os.makedirs(assets, exist_ok=True)
     make_sheets(assets)
+    make_icon(os.path.join(assets, "icon.png"), save_png)
     copy_font(assets)
     if not args.skip_sounds:
         make_sounds(assets)

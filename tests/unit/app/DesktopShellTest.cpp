@@ -32,6 +32,10 @@ protected:
   void TearDown() override { engine::Director::getInstance().reset(); }
 
   void send(Kind kind, engine::Vec2 location = {}) { handler(engine::WindowEvent{kind, location}); }
+  void sendKey(Kind kind, engine::KeyCode key) { handler(engine::WindowEvent{kind, {}, key}); }
+  void sendWheel(engine::Vec2 location, float notches) {
+    handler(engine::WindowEvent{Kind::Scrolled, location, engine::KeyCode::Unknown, notches});
+  }
 
   CountingApplication application;
   int fullscreenToggles = 0;
@@ -52,43 +56,75 @@ TEST_F(DesktopShellTest, FocusSendsTheApplicationToTheBackgroundAndBackOnceEach)
   EXPECT_EQ(application.foregrounds, 1) << "a focus gained without a loss brings nothing back";
 }
 
-TEST_F(DesktopShellTest, TouchesAndTheBackKeyReachTheListenersInDesignPoints) {
+TEST_F(DesktopShellTest, TouchesAndTheWheelMapThroughTheViewportAndKeysReachTheListeners) {
+  // A landscape window at launch: the 3:4 picture, 810 x 1080 pixels from x = 555.
+  engine::Director& director = engine::Director::getInstance();
+  director.setVisibleAspectRange(kPortraitAspects);
+  director.setFrameSize({1920, 1080});
+  director.setDesignResolutionSize(960, 1706);
+  ASSERT_EQ(director.getVisibleSize(), (engine::Size{960, 1280}));
+
   std::vector<std::string> seen;
+  const auto at = [](const engine::Touch& t) {
+    return std::to_string(static_cast<int>(t.getLocation().x)) + "," +
+           std::to_string(static_cast<int>(t.getLocation().y));
+  };
   auto* touches = engine::EventListenerTouchOneByOne::create();
   touches->onTouchBegan = [&](const engine::Touch& t) {
-    seen.push_back("began " + std::to_string(static_cast<int>(t.getLocation().y)));
+    seen.push_back("began " + at(t));
     return true;
   };
-  touches->onTouchMoved = [&](const engine::Touch&) { seen.emplace_back("moved"); };
-  touches->onTouchEnded = [&](const engine::Touch&) { seen.emplace_back("ended"); };
+  touches->onTouchMoved = [&](const engine::Touch& t) { seen.push_back("moved " + at(t)); };
+  touches->onTouchEnded = [&](const engine::Touch& t) { seen.push_back("ended " + at(t)); };
+  const auto name = [](engine::KeyCode key) {
+    return key == engine::KeyCode::Back ? "back" : key == engine::KeyCode::Space ? "space" : "?";
+  };
   auto* keys = engine::EventListenerKeyboard::create();
-  keys->onKeyPressed = [&](engine::KeyCode key) {
-    seen.push_back(key == engine::KeyCode::Back ? "back down" : "?");
+  keys->onKeyPressed = [&](engine::KeyCode key) { seen.push_back(std::string(name(key)) + " down"); };
+  keys->onKeyReleased = [&](engine::KeyCode key) { seen.push_back(std::string(name(key)) + " up"); };
+  auto* wheel = engine::EventListenerMouse::create();
+  wheel->onScroll = [&](engine::Vec2 location, float notches) {
+    seen.push_back("wheel " + std::to_string(static_cast<int>(location.x)) + "," +
+                   std::to_string(static_cast<int>(location.y)) + " " +
+                   std::to_string(static_cast<int>(notches)));
+    return true;
   };
-  keys->onKeyReleased = [&](engine::KeyCode key) {
-    seen.push_back(key == engine::KeyCode::Back ? "back up" : "?");
-  };
-  engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
+  engine::EventDispatcher& events = director.getEventDispatcher();
   events.addEventListenerWithFixedPriority(touches, 1);
   events.addEventListenerWithFixedPriority(keys, 1);
-  send(Kind::TouchBegan, {10, 700});
-  send(Kind::TouchMoved, {12, 710});
-  send(Kind::TouchEnded, {12, 710});
-  send(Kind::BackPressed);
-  send(Kind::BackReleased);
-  EXPECT_EQ(seen, (std::vector<std::string>{"began 700", "moved", "ended", "back down", "back up"}));
+  events.addEventListenerWithFixedPriority(wheel, 1);
+  send(Kind::TouchBegan, {100, 540});  // on the left bar: goes nowhere, nor do its moves and end
+  send(Kind::TouchMoved, {960, 540});
+  send(Kind::TouchEnded, {960, 540});
+  send(Kind::TouchBegan, {960, 540});   // the centre of the picture
+  send(Kind::TouchMoved, {1500, 540});  // a drag may leave the picture
+  send(Kind::TouchEnded, {1500, 540});
+  sendKey(Kind::KeyPressed, engine::KeyCode::Back);
+  sendKey(Kind::KeyReleased, engine::KeyCode::Back);
+  sendKey(Kind::KeyPressed, engine::KeyCode::Space);
+  sendWheel({1800, 540}, -2);  // over the right bar: nowhere
+  sendWheel({960, 540}, -2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"began 480,640", "moved 1120,640", "ended 1120,640", "back down",
+                                            "back up", "space down", "wheel 480,640 -2"}));
 }
 
-TEST_F(DesktopShellTest, AResizeKeepsTheDesignWidthF11TogglesFullScreenAndCloseEndsTheProgram) {
+TEST_F(DesktopShellTest, AResizeOnlyScalesThePictureF11TogglesFullScreenAndCloseEndsTheProgram) {
+  engine::Director& director = engine::Director::getInstance();
+  director.setVisibleAspectRange(kPortraitAspects);
+  director.setFrameSize({1080, 1920});
+  director.setDesignResolutionSize(960, 1706);
+  const engine::Size launched = director.getVisibleSize();
   drawable = {720, 1600};
   send(Kind::Resized);
-  EXPECT_EQ(engine::Director::getInstance().getFrameSize(), (engine::Size{720, 1600}));
-  EXPECT_FLOAT_EQ(engine::Director::getInstance().getVisibleSize().width, 960.0f) << "the design width stays";
+  EXPECT_EQ(director.getFrameSize(), (engine::Size{720, 1600})) << "the drawable size of now";
+  EXPECT_EQ(director.getVisibleSize(), launched) << "the picture is only scaled";
+  EXPECT_EQ(director.getViewport().getWidth(), 720);
+  EXPECT_EQ(director.getViewport().getY(), 160);
   send(Kind::ToggleFullscreen);
   EXPECT_EQ(fullscreenToggles, 1);
-  EXPECT_FALSE(engine::Director::getInstance().isEnded());
+  EXPECT_FALSE(director.isEnded());
   send(Kind::Close);
-  EXPECT_TRUE(engine::Director::getInstance().isEnded());
+  EXPECT_TRUE(director.isEnded());
 }
 
 }  // namespace

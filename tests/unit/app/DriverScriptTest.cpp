@@ -30,6 +30,11 @@ DriverCommand touch(Kind kind, float x, float y) {
   c.point = {x, y};
   return c;
 }
+DriverCommand key(engine::KeyCode code) {
+  DriverCommand c = command(Kind::Key);
+  c.key = code;
+  return c;
+}
 DriverCommand named(Kind kind, std::string name, std::string value = {}) {
   DriverCommand c = command(kind);
   c.name = std::move(name);
@@ -60,7 +65,11 @@ TEST(DriverScriptTest, ParsesEveryCommandBlankAndCommentLines) {
       {"down 1 2", touch(Kind::Down, 1.0f, 2.0f)},
       {"move 3 4", touch(Kind::Move, 3.0f, 4.0f)},
       {"up 5 6", touch(Kind::Up, 5.0f, 6.0f)},
-      {"key back", command(Kind::KeyBack)},
+      {"click 960 540.5", touch(Kind::Click, 960.0f, 540.5f)},
+      {"key back", key(engine::KeyCode::Back)},
+      {"key space", key(engine::KeyCode::Space)},
+      {"key enter", key(engine::KeyCode::Enter)},
+      {"key m", key(engine::KeyCode::M)},
       {"shot /tmp/out.png", named(Kind::Shot, "/tmp/out.png")},
       {"state", command(Kind::State)},
       {"host banner 0.25", named(Kind::Host, "banner", "0.25")},
@@ -97,8 +106,11 @@ TEST(DriverScriptTest, ReportsWhatIsWrongWithALine) {
       {"down 10 nan", "down: expected a number Y, got 'nan'"},
       {"move 1 2 3", "move: expected 'move X Y', got 3 arguments"},
       {"up", "up: expected 'up X Y', got 0 arguments"},
-      {"key", "key: expected 'key back', got 0 arguments"},
-      {"key escape", "key: unknown key 'escape' (only 'back')"},
+      {"click 10", "click: expected 'click PX PY', got 1 argument"},
+      {"click 10 y", "click: expected a number Y, got 'y'"},
+      {"key", "key: expected 'key NAME', got 0 arguments"},
+      {"key escape", "key: unknown key 'escape' (back, space, enter or m)"},
+      {"key M", "key: unknown key 'M' (back, space, enter or m)"},
       {"shot", "shot: expected 'shot FILE', got 0 arguments"},
       {"state now", "state: expected 'state', got 1 argument"},
       {"host banner", "host: expected 'host NAME VALUE', got 1 argument"},

@@ -27,7 +27,24 @@ public:
   void touchDown(engine::Vec2 p) override { record("down " + point(p)); }
   void touchMove(engine::Vec2 p) override { record("move " + point(p)); }
   void touchUp(engine::Vec2 p) override { record("up " + point(p)); }
-  void keyBack() override { record("back"); }
+  void pressKey(engine::KeyCode key) override {
+    switch (key) {
+      case engine::KeyCode::Back:
+        record("back");
+        break;
+      case engine::KeyCode::Space:
+        record("space");
+        break;
+      default:
+        record("key " + std::to_string(static_cast<int>(key)));
+        break;
+    }
+  }
+  /// A 1920 x 1080 window showing a 960 x 1280 design area: 810 x 1080
+  /// pixels from x = 555.
+  [[nodiscard]] engine::Viewport getViewport() const override {
+    return engine::Viewport::fit({960.0f, 1280.0f}, {1920.0f, 1080.0f});
+  }
   [[nodiscard]] bool saveScreenshot(const std::string& path) override {
     record("shot " + path);
     return path != "unwritable.png";
@@ -90,14 +107,15 @@ TEST_F(DriverTest, RunsEveryCommandInOrder) {
           "tap 10 20\n"
           "down 1 2\nmove 1 50\nup 1 60\n"
           "key back\n"
+          "key space\n"
           "shot a.png\n"
           "host banner 0.1\n"
           "quit\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(target.log, (std::vector<std::string>{"frames 3", "down 10,20", "frames 1", "up 10,20",
-                                                  "down 1,2", "move 1,50", "up 1,60", "back", "shot a.png",
-                                                  "host banner=0.1", "end"}));
+                                                  "down 1,2", "move 1,50", "up 1,60", "back", "space",
+                                                  "shot a.png", "host banner=0.1", "end"}));
 }
 
 TEST_F(DriverTest, WaitRunsTheFramesThatReachTheTime) {
@@ -119,8 +137,20 @@ TEST_F(DriverTest, StatePrintsSceneFrameTimeThenTheScenesFields) {
   target.withFields = true;
   const RunResult result = run("state\nframes 61\nstate\n");
   EXPECT_EQ(result.out,
-            "{\"scene\":\"empty\",\"frame\":0,\"time\":0,\"balls\":2}\n"
-            "{\"scene\":\"empty\",\"frame\":61,\"time\":1.0166667,\"balls\":2}\n");
+            "{\"scene\":\"empty\",\"frame\":0,\"time\":0,\"balls\":2,"
+            "\"view\":{\"design\":[960,1280],\"pixels\":[555,0,810,1080]}}\n"
+            "{\"scene\":\"empty\",\"frame\":61,\"time\":1.0166667,\"balls\":2,"
+            "\"view\":{\"design\":[960,1280],\"pixels\":[555,0,810,1080]}}\n");
+}
+
+TEST_F(DriverTest, ClickTapsTheDesignPointUnderTheWindowPixelAndNothingOnTheBars) {
+  // Pixel (960, 540) is the viewport's centre: design (480, 640). Pixel
+  // (555, 1079) is its lower-left pixel; (554, 540) and (1365, 540) lie on
+  // the bars beside it.
+  const RunResult result = run("click 960 540\nclick 555 1079.578125\nclick 554 540\nclick 1365 540\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(target.log, (std::vector<std::string>{"down 480,640", "frames 1", "up 480,640", "down 0,0.5",
+                                                  "frames 1", "up 0,0.5", "frames 2"}));
 }
 
 TEST_F(DriverTest, ErrorsStopTheRunWithTheLineNumber) {
@@ -136,6 +166,7 @@ TEST_F(DriverTest, ErrorsStopTheRunWithTheLineNumber) {
       {"up 1 2\n", "script:1: no touch is down (start one with 'down X Y')\n", {}},
       {"down 1 2\ntap 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
       {"down 1 2\ndown 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
+      {"down 1 2\nclick 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
       {"state\nshot unwritable.png\nstate\n",
        "script:2: shot: cannot write 'unwritable.png'\n",
        {"shot unwritable.png"}},

@@ -123,12 +123,35 @@ TEST(OptionsTest, ScriptedHostForEveryTestRunButNotForAPlainWindow) {
 
 TEST(OptionsTest, HelpListsEveryOptionAndEveryCommand) {
   const std::string help = helpText();
-  for (const char* word : {"--headless", "--size WxH",    "--assets DIR",      "--data DIR",
-                           "--seed N",   "--script FILE", "--host NAME=VALUE", "--log-host",
-                           "--url URL",  "--help",        "--version",         "frames N",
-                           "wait S",     "tap X Y",       "down X Y",          "move X Y",
-                           "up X Y",     "key back",      "shot FILE",         "state",
-                           "host NAME",  "quit"}) {
+  for (const char* word : {"--headless",
+                           "--size WxH",
+                           "--assets DIR",
+                           "--data DIR",
+                           "--seed N",
+                           "--script FILE",
+                           "--host NAME=VALUE",
+                           "--log-host",
+                           "--url URL",
+                           "--help",
+                           "--version",
+                           "frames N",
+                           "wait S",
+                           "tap X Y",
+                           "down X Y",
+                           "move X Y",
+                           "up X Y",
+                           "key NAME",
+                           "click PX PY",
+                           "shot FILE",
+                           "state",
+                           "host NAME",
+                           "quit",
+                           "Space, Enter",
+                           "M ",
+                           "Escape, Backspace",
+                           "F11",
+                           "wheel",
+                           "--headless --script FILE"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

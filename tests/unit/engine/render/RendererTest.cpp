@@ -222,6 +222,53 @@ TEST_F(RendererTest, TexturesOutliveTheRendererTheyWereDrawnWith) {
   }
 }
 
+/// A 1920 x 1080 target showing a 960 x 1280 design area: the viewport is
+/// 810 x 1080 pixels from x = 555, at 0.84375 pixels a point.
+class ViewportRenderTest : public test::RenderFixture {
+protected:
+  ViewportRenderTest() : RenderFixture(1920, 1080) {}
+  void SetUp() override {
+    RenderFixture::SetUp();
+    renderer->setDesignSize({960, 1280});
+  }
+  void fill(const Rect& area, Color4B color) {
+    const auto quad = makeQuad(area, TexRect{}, color);
+    renderer->drawTriangles(nullptr, quad, AffineTransform::identity());
+  }
+};
+
+TEST_F(ViewportRenderTest, TheDesignAreaFillsTheCentredViewportAndNothingReachesTheBars) {
+  EXPECT_FLOAT_EQ(renderer->getPixelsPerPoint(), 0.84375f);
+  renderer->beginFrame(kClear);
+  fill(Rect{-500, -500, 2000, 2500}, Color4B{255, 0, 0, 255});  // far past every edge of the design area
+  renderer->pushClip(Rect{-100, 0, 200, 100});                  // a clip reaching onto the left bar
+  fill(Rect{-100, 0, 200, 100}, Color4B{0, 255, 0, 255});
+  renderer->popClip();
+  renderer->endFrame();
+  struct Case {
+    int x, y;
+    Color3B color;
+  };
+  const Case cases[] = {
+      {0, 540, kClear},         {554, 540, kClear},       {1365, 540, kClear},
+      {1919, 0, kClear},        {555, 0, {255, 0, 0}},    {1364, 1079, {255, 0, 0}},
+      {960, 540, {255, 0, 0}},  {555, 1079, {0, 255, 0}},  // design (0, 0): the viewport's lower-left pixel
+      {620, 1079, {0, 255, 0}}, {300, 1079, kClear},       // the clip's part on the bar draws nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_TRUE(colorNear(pixel(c.x, c.y), c.color));
+  }
+}
+
+TEST_F(ViewportRenderTest, TheOverlayCoversTheViewportOnly) {
+  renderer->beginFrame(kClear);
+  renderer->drawScreenOverlay(Color3B{0, 0, 255}, 255);
+  renderer->endFrame();
+  EXPECT_TRUE(colorNear(pixel(960, 540), Color3B{0, 0, 255}));
+  EXPECT_TRUE(colorNear(pixel(100, 540), kClear));
+}
+
 TEST(RendererCreation, OffscreenTargetsNeedPositiveSizes) {
   EXPECT_EQ(SdlRenderer::createOffscreen(0, 100), nullptr);
   EXPECT_EQ(SdlRenderer::createOffscreen(100, -1), nullptr);

@@ -42,6 +42,44 @@ TEST(DirectorResolutionTest, TheDesignWidthFillsTheScreenWidth) {
   director.reset();
 }
 
+TEST(DirectorResolutionTest, TheVisibleSizeIsFixedWhenTheDesignResolutionIsSetAndResizesOnlyMoveTheViewport) {
+  Director& director = Director::getInstance();
+  director.reset();
+  director.setVisibleAspectRange(AspectRange{4.0f / 3.0f, 21.0f / 9.0f});
+  director.setFrameSize({972, 1728});
+  director.setDesignResolutionSize(960, 1706);
+  const Size launched = director.getVisibleSize();
+  EXPECT_NEAR(launched.height, 1706.6667f, 1e-3f);
+
+  struct Case {
+    Size frame;
+    int x, y, width, height;
+  };
+  const Case cases[] = {
+      {{600, 1700}, 0, 316, 600, 1067},   // narrower: bars above and below
+      {{2560, 1440}, 875, 0, 810, 1440},  // full screen on a landscape display: bars beside
+      {{972, 1728}, 0, 0, 972, 1728},     // back to the launch size: no bars
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+    director.setFrameSize(c.frame);
+    EXPECT_EQ(director.getVisibleSize(), launched) << "no scene is laid out again";
+    const Viewport v = director.getViewport();
+    EXPECT_EQ(v.getX(), c.x);
+    EXPECT_EQ(v.getY(), c.y);
+    EXPECT_EQ(v.getWidth(), c.width);
+    EXPECT_EQ(v.getHeight(), c.height);
+    EXPECT_FLOAT_EQ(director.getPixelsPerPoint(), v.getScale());
+  }
+
+  // A landscape frame at launch gets the widest portrait shape, 3:4.
+  director.setFrameSize({1920, 1080});
+  director.setDesignResolutionSize(960, 1706);
+  EXPECT_EQ(director.getVisibleSize(), (Size{960, 1280}));
+  director.reset();
+  EXPECT_EQ(director.getVisibleAspectRange(), AspectRange{}) << "reset returns to any aspect";
+}
+
 class DirectorTest : public StageFixture {
 protected:
   /// A scene whose stage steps go to `log` under `name`.

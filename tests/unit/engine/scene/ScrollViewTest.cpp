@@ -160,6 +160,36 @@ TEST_F(ScrollViewTest, SettingTheOffsetStopsASpringBack) {
 
 /// Extends every touch step the way the level grid does: its own work around
 /// the view's, reading the moved mark after the view's move step.
+TEST_F(ScrollViewTest, TheWheelOverTheViewMovesTheContentWithinTheEnds) {
+  EventDispatcher& events = Director::getInstance().getEventDispatcher();
+  struct Case {
+    const char* name;
+    Vec2 pointer;
+    float notches;
+    float offset;  // after the turn
+  };
+  const Case cases[] = {
+      {"toward the player: what lies below", {300, 350}, -1.0f, -700.0f + ScrollView::kWheelStep},
+      {"half a notch of a smooth wheel", {300, 350}, -0.5f, -700.0f + 1.5f * ScrollView::kWheelStep},
+      {"far past the bottom end: stops there", {300, 350}, -50.0f, 0.0f},
+      {"away from the player: back up", {300, 350}, 1.0f, -ScrollView::kWheelStep},
+      {"outside the view: nothing", {600, 350}, 1.0f, -ScrollView::kWheelStep},
+      {"far past the top end: stops there", {300, 350}, 50.0f, -700.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.dispatchScroll(c.pointer, c.notches);
+    EXPECT_FLOAT_EQ(offset(), c.offset);
+  }
+  drag({300, 350}, {});
+  events.dispatchScroll({300, 350}, -1.0f);
+  EXPECT_FLOAT_EQ(offset(), -700.0f) << "a touch in progress keeps the content";
+  release({300, 350});
+  view->setVisible(false);
+  events.dispatchScroll({300, 350}, -1.0f);
+  EXPECT_FLOAT_EQ(offset(), -700.0f) << "a hidden view takes no wheel";
+}
+
 class RecordingScrollView : public ScrollView {
 public:
   static RecordingScrollView* create() { return createAutoreleased<RecordingScrollView>(); }

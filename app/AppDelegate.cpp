@@ -5,6 +5,7 @@
 #include "app/GameSceneFields.h"
 #include "app/HelperScene.h"
 #include "app/TitleSceneFields.h"
+#include "common/SceneFactory.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/ErrorBox.h"
@@ -12,11 +13,13 @@
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
+#include "game/HelloWorld.h"
+#include "menu/TitleMenu.h"
 
 namespace {
 
 /// The boot scene's label: font and point size.
-constexpr const char* kLoadingFont = "fonts/circula.ttf";
+constexpr const char* kLoadingFont = kGameFont;
 constexpr float kLoadingFontSize = 72.0f;
 
 bool startFailed = false;  // set by failStart, for the program's exit status; a new application clears it
@@ -25,6 +28,8 @@ bool startFailed = false;  // set by failStart, for the program's exit status; a
 
 AppDelegate::AppDelegate() {
   startFailed = false;
+  // The two scenes start each other through this seam.
+  SceneFactory::registerScenes(&HelloWorld::createScene, &TitleMenu::createScene);
   HelperScene::registerSceneFields();
   registerTitleSceneFields();
   registerGameSceneFields();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Screen.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/Application.h"
 
@@ -22,7 +23,7 @@ class AppDelegate final : public engine::Application {
 public:
   /// Design resolution (points, portrait); only the width is fixed, the
   /// visible height follows the screen's aspect ratio.
-  static constexpr engine::Size kDesignResolution{960.0f, 1706.0f};
+  static constexpr engine::Size kDesignResolution{kDesignWidth, kDesignHeight};
   /// Name of the view the application makes when the host made none.
   static constexpr const char* kViewName = "YuloxC3172";
   /// Seconds per frame: 60 frames a second.

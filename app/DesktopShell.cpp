@@ -89,7 +89,7 @@ void WindowEventHandler::operator()(const engine::WindowEvent& event) {
   }
 }
 
-int runDesktop(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
+int runDesktop(const Options& options, ScriptedHost* host, const ApplicationFactory& factory) {
   std::optional<engine::Size> size;
   if (options.size)
     size = engine::Size(static_cast<float>(options.size->width), static_cast<float>(options.size->height));

@@ -6,8 +6,9 @@
 #include "app/Options.h"
 #include "engine/base/Geometry.h"
 
-namespace engine {
 class ScriptedHost;
+
+namespace engine {
 struct WindowEvent;
 }  // namespace engine
 
@@ -25,8 +26,7 @@ namespace app {
 /// With --script the script drives the window instead, at fixed 1/60 s
 /// frames, each one drawn. `host` is the scripted host when there is one;
 /// `factory` makes the application. Returns the exit status.
-[[nodiscard]] int runDesktop(const Options& options, engine::ScriptedHost* host,
-                             const ApplicationFactory& factory);
+[[nodiscard]] int runDesktop(const Options& options, ScriptedHost* host, const ApplicationFactory& factory);
 
 /// What the desktop window's events do: touches and the back key go to the
 /// director's event dispatcher; losing the focus sends `application` to the

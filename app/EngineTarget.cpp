@@ -1,8 +1,8 @@
 #include "app/EngineTarget.h"
 
 #include "app/SceneFields.h"
+#include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/ScriptedHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -18,8 +18,7 @@ engine::EventDispatcher& events() {
 
 }  // namespace
 
-EngineTarget::EngineTarget(engine::Renderer& renderer, engine::ScriptedHost* host,
-                           std::function<void()> afterFrame)
+EngineTarget::EngineTarget(engine::Renderer& renderer, ScriptedHost* host, std::function<void()> afterFrame)
     : renderer_(renderer), host_(host), afterFrame_(std::move(afterFrame)) {}
 
 void EngineTarget::runFrame(float dt) {

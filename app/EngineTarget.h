@@ -4,9 +4,10 @@
 
 #include "app/Driver.h"
 
+class ScriptedHost;
+
 namespace engine {
 class Renderer;
-class ScriptedHost;
 }  // namespace engine
 
 namespace app {
@@ -18,7 +19,7 @@ public:
   /// `renderer` and `host` are not owned (`host` may be null: then no host
   /// answers can be set). `afterFrame` runs after each frame (a window
   /// polls its events there); it may be empty.
-  EngineTarget(engine::Renderer& renderer, engine::ScriptedHost* host, std::function<void()> afterFrame = {});
+  EngineTarget(engine::Renderer& renderer, ScriptedHost* host, std::function<void()> afterFrame = {});
 
   void runFrame(float dt) override;
   [[nodiscard]] bool isMainLoopRunning() const override;
@@ -34,7 +35,7 @@ public:
 
 private:
   engine::Renderer& renderer_;
-  engine::ScriptedHost* host_;  // not owned; may be null
+  ScriptedHost* host_;  // not owned; may be null
   std::function<void()> afterFrame_;
 };
 

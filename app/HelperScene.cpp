@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/JsonWriter.h"
 #include "app/SceneFields.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -13,7 +14,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
 

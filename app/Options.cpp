@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/platform/DesktopHost.h"
+#include "app/DesktopHost.h"
 
 namespace app {
 
@@ -91,7 +91,7 @@ std::string applyOption(Options& options, std::string_view name, std::string_vie
   } else if (name == "--log-host") {
     options.logHost = true;
   } else if (name == "--url") {
-    if (!engine::DesktopHost::isWebUrl(std::string(argument))) return quoted("an http or https URL");
+    if (!DesktopHost::isWebUrl(std::string(argument))) return quoted("an http or https URL");
     options.url = argument;
   } else if (name == "--help") {
     options.help = true;

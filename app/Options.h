@@ -26,7 +26,7 @@ struct Options {
   bool headless = false;                                  // offscreen renderer, fixed 1/60 s frames
   std::optional<PixelSize> size;                          // --size WxH
   std::string assetsDir;                                  // "" = found next to the executable
-  std::string dataDir;                                    // "" = KeyValueStore::defaultFolder()
+  std::string dataDir;                                    // "" = the user's data folder, yulox/ in it
   std::optional<std::uint32_t> seed;                      // seeds rand() and the engine's engine
   std::optional<std::string> scriptPath;                  // "-" = standard input
   std::vector<std::pair<std::string, std::string>> host;  // scripted host answers, in order

@@ -9,15 +9,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppFactory.h"
+#include "app/DesktopHost.h"
 #include "app/DesktopShell.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "common/Screen.h"
+#include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/DesktopHost.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Random.h"
-#include "engine/platform/ScriptedHost.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 
@@ -33,7 +34,7 @@ std::string executablePath(const char* argv0) {
 }
 
 /// A file every assets folder holds.
-constexpr const char* kAssetsMarker = "fonts/circula.ttf";
+constexpr const char* kAssetsMarker = kGameFont;
 
 void setUpAssets(const Options& options, const std::string& executablePath) {
   for (const std::string& folder : assetFolderCandidates(options, executablePath)) {
@@ -47,30 +48,33 @@ void setUpAssets(const Options& options, const std::string& executablePath) {
   if (!options.assetsDir.empty()) engine::FileUtils::instance().setSearchPaths({options.assetsDir});
 }
 
+/// The program's folder under the user's data folder.
+constexpr const char* kDataFolderName = "yulox";
+
 void setUpStore(const Options& options) {
   const std::string folder =
-      options.dataDir.empty() ? engine::KeyValueStore::defaultFolder() : options.dataDir;
+      options.dataDir.empty() ? engine::KeyValueStore::defaultFolder(kDataFolderName) : options.dataDir;
   // A store that cannot open keeps values in memory and says so itself.
   (void)engine::KeyValueStore::instance().open(folder);
 }
 
 /// Installs the host bridge; returns the scripted host when that is the one.
-engine::ScriptedHost* setUpHost(const Options& options) {
+ScriptedHost* setUpHost(const Options& options) {
   if (!options.usesScriptedHost()) {
     // The heart ("showFavorite") and the rating box ("rateTheApp") both open
     // the game's web page.
-    engine::HostBridge::install(std::make_unique<engine::DesktopHost>(
-        [] { engine::Director::getInstance().end(); }, engine::DesktopHost::Links{options.url, options.url}));
+    engine::HostBridge::install(std::make_unique<DesktopHost>([] { engine::Director::getInstance().end(); },
+                                                              DesktopHost::Links{options.url, options.url}));
     return nullptr;
   }
-  engine::ScriptedHost::Sink sink;
+  ScriptedHost::Sink sink;
   if (options.logHost) sink = [](const std::string& line) { std::cout << line << std::endl; };
-  auto host = std::make_unique<engine::ScriptedHost>(
+  auto host = std::make_unique<ScriptedHost>(
       [] { return static_cast<float>(engine::Director::getInstance().getTotalTime()); }, std::move(sink));
   for (const auto& [name, value] : options.host) {
     if (!host->set(name, value)) return nullptr;
   }
-  engine::ScriptedHost* scripted = host.get();
+  ScriptedHost* scripted = host.get();
   engine::HostBridge::install(std::move(host));
   return scripted;
 }
@@ -82,7 +86,7 @@ void chooseHeadlessDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
-int runHeadless(const Options& options, engine::ScriptedHost* host, const ApplicationFactory& factory) {
+int runHeadless(const Options& options, ScriptedHost* host, const ApplicationFactory& factory) {
   if (!options.scriptPath) {
     std::fprintf(stderr, "yulox: --headless needs --script FILE ('-' for standard input)\n");
     return 1;
@@ -121,7 +125,7 @@ int runProgram(const Options& options, const std::string& executablePath, const 
   setUpAssets(options, executablePath);
   setUpStore(options);
   if (options.seed) engine::Random::seed(*options.seed);
-  engine::ScriptedHost* host = setUpHost(options);
+  ScriptedHost* host = setUpHost(options);
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
   const int status =
       options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);

@@ -12,7 +12,7 @@ function(yulox_add_test_program name)
     YULOX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     YULOX_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets"
     YULOX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  yulox_set_warnings(${name})
+  set_project_warnings(${name})
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60)
@@ -25,7 +25,7 @@ function(yulox_add_layer name)
   if(ARG_SOURCES)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    yulox_set_warnings(${name})
+    set_project_warnings(${name})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})

@@ -1,5 +1,5 @@
-# yulox_set_warnings(<target>): the one warning set every target of the project uses.
-function(yulox_set_warnings target)
+# set_project_warnings(<target>): the one warning set every target of the project uses.
+function(set_project_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual

@@ -1,24 +1,13 @@
-// The game scene's creation, its stage steps and its touch and key handling.
+// The game scene's creation steps, its stage hooks and its touch and key handling.
 #include "game/HelloWorld.h"
 
+#include "common/HostCalls.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "game/HostCalls.h"
 #include "level/MapReader.h"
 
 HelloWorld* currentScene = nullptr;
-
-namespace {
-
-/// Seconds between two polls of the host's banner and of its close request.
-constexpr float kBannerPollInterval = 0.75f;
-constexpr float kClosePollInterval = 0.5f;
-/// The background pentagons.
-constexpr int kPentagonCount = 22;
-constexpr std::uint8_t kPentagonOpacity = 10;
-
-}  // namespace
 
 // --- factory -------------------------------------------------------------------------
 
@@ -61,31 +50,50 @@ bool HelloWorld::init() {
   if (!Layer::init() || reader == nullptr) {
     return false;
   }
-  engine::Director& director = engine::Director::getInstance();
-  const engine::Size visible = director.getVisibleSize();
-  const float width = visible.width;
-  const float height = visible.height;
-  const engine::Vec2 center = fieldCenter();
-  const ColorScheme scheme = currentScheme();
+  resetPlayState();
+  createHudNode();
+  if (!createPlayfield()) {
+    return false;
+  }
+  createTitleState();
+  createGameOverBox();
+  createParticlePool();
+  startHostPolls();
+  startFrameStep();
+  createExpandCounter();
+  createBallQueue();
+  startFirstMap(*reader);
+  return true;
+}
 
+void HelloWorld::resetPlayState() {
   currentScene = this;
   inputLocked = true;
-  uiScale = height / kDesignHeight;
+  uiScale = engine::Director::getInstance().getVisibleSize().height / kDesignHeight;
   ratingBox = nullptr;
   ballInFlight = false;
   shotRequested = false;
   touchDown = false;
   launchHeight = 0;
+}
 
+// The HUD at the top edge: back and skip, and the map's title label.
+void HelloWorld::createHudNode() {
+  const engine::Size visible = engine::Director::getInstance().getVisibleSize();
   hudNode = engine::Node::create();
-  hudNode->setPosition(0.0f, height);
+  hudNode->setPosition(0.0f, visible.height);
   createHud();
   mapTitleLabel = engine::Label::createWithTTF("", kFont, interfaceFontSize(72));
-  mapTitleLabel->setColor(scheme.shellType1);
-  mapTitleLabel->setPosition(width * 0.5f, -90.0f);
+  mapTitleLabel->setColor(currentScheme().shellType1);
+  mapTitleLabel->setPosition(visible.width * 0.5f, -90.0f);
   hudNode->addChild(mapTitleLabel, 2);
   addChild(hudNode, 50);
+}
 
+// The play field's nodes: shards, the centre target, lines, launcher, the two
+// markers, pentagons, rings, the stage-cleared overlay and the balls.
+bool HelloWorld::createPlayfield() {
+  const engine::Vec2 center = fieldCenter();
   shardsNode = engine::Node::create();
   addChild(shardsNode, 2);
 
@@ -96,7 +104,7 @@ bool HelloWorld::init() {
     return false;
   }
   centerSprite->setScale(uiScale);
-  centerSprite->setColor(reader->menuColors.ball);
+  centerSprite->setColor(MapReader::getInstance()->menuColors.ball);
   centerSprite->setPosition(center);
   addChild(centerSprite, 2);
 
@@ -107,7 +115,7 @@ bool HelloWorld::init() {
   launcherPivot->addChild(launcherArm);
   addChild(launcherPivot, 2);
 
-  terminationMarker->setColor(scheme.shellType1);
+  terminationMarker->setColor(currentScheme().shellType1);
   terminationMarker->setPosition(centerSprite->getPosition());
   terminationMarker->setScale(0.0f);
   addChild(terminationMarker, 3);
@@ -119,7 +127,7 @@ bool HelloWorld::init() {
   pentagonsNode = engine::Node::create();
   addChild(pentagonsNode, 0);
   mapNode = engine::Node::create();
-  mapNode->setPosition(center + director.getVisibleOrigin());
+  mapNode->setPosition(center + engine::Director::getInstance().getVisibleOrigin());
   addChild(mapNode, 0);
 
   overlayNode = engine::Node::create();
@@ -127,31 +135,31 @@ bool HelloWorld::init() {
   addChild(overlayNode, 99);
   ballsNode = engine::Node::create();
   addChild(ballsNode, 3);
+  return true;
+}
 
-  createTitleState();
-
-  createGameOverBox();
-  createParticlePool();
-
-  schedule([this](float dt) { updateBannerHeight(dt); }, kBannerPollInterval, "updateBannerHeight");
-  schedule([this](float dt) { updateCloseStatus(dt); }, kClosePollInterval, "updateCloseStatus");
-  schedule([this](float dt) { ballListUpdater(dt); }, 0.0f, "ballListUpdater");
-
+// The expansion counter in the middle of the centre target, hidden until an
+// expansion map shows it.
+void HelloWorld::createExpandCounter() {
   expandCounterLabel = engine::Label::createWithTTF("0", kFont, interfaceFontSize(104));
   const engine::Size targetSize = centerSprite->getContentSize();
   expandCounterLabel->setPosition(targetSize.width * 0.5f, targetSize.height * 0.5f);
   expandCounterLabel->setVisible(false);
   centerSprite->addChild(expandCounterLabel, 10);
+}
 
+void HelloWorld::createBallQueue() {
   ballQueueNode = engine::Node::create();
   launcherArm->addChild(ballQueueNode);
+}
 
-  switchToPlay(center);
-  loadMap(reader->mapIDInWorld(), true);
+// Play starts on the map selected in the level database; the host hears of it.
+void HelloWorld::startFirstMap(const MapReader& reader) {
+  switchToPlay(fieldCenter());
+  loadMap(reader.mapIDInWorld(), true);
   updateAllColors();
   createPentagons();
-  HostCalls::sendStartMap(reader->selectedSubmap, reader->selectedCategory);
-  return true;
+  HostCalls::sendStartMap(reader.selectedSubmap, reader.selectedCategory);
 }
 
 // The title state gives way to play: the centre target shrinks and moves to
@@ -166,22 +174,6 @@ void HelloWorld::switchToPlay(engine::Vec2 center) {
   centerSprite->runAction(engine::EaseBackOut::create(engine::MoveTo::create(0.4f, center)));
   backButton->runAction(
       engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2{100.0f, -90.0f} * uiScale)));
-}
-
-// Faint black pentagons that drift behind everything; never recoloured. A
-// missing frame leaves them out.
-void HelloWorld::createPentagons() {
-  for (int i = 0; i < kPentagonCount; ++i) {
-    engine::Sprite* pentagon = engine::Sprite::createWithSpriteFrameName("pentagon512.png");
-    if (pentagon == nullptr) {
-      return;
-    }
-    pentagon->setOpacity(kPentagonOpacity);
-    pentagon->setColor(engine::Color3B::black());
-    pentagon->addChild(engine::Node::create());  // its velocity x 100, as a position
-    pentagonsNode->addChild(pentagon);
-    update5Eck(pentagon);
-  }
 }
 
 // --- stage ---------------------------------------------------------------------------------

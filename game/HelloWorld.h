@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Screen.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/EventListener.h"
@@ -17,6 +18,7 @@ class Ball;
 class GameMap;
 class GameMapLine;
 class GameMapRing;
+class MapReader;
 class ShellSegment;
 
 /// The game scene's one layer: the whole game while a map is played. It owns
@@ -25,26 +27,31 @@ class ShellSegment;
 /// per-frame step that moves the balls.
 ///
 /// W x H is the visible size in design points (W = 960); the field centre is
-/// (W x 0.5, H - W x 0.5); `uiScale` = H / 1706 scales the interface. Angles of
-/// the geometry are radians counter-clockwise from +x; node rotations are
-/// degrees clockwise. Every node is owned by the scene graph; the node fields
-/// are plain references into this layer's subtree, null until built.
+/// (W x 0.5, H - W x 0.5); `uiScale` = H / kDesignHeight scales the interface.
+/// Angles of the geometry are radians counter-clockwise from +x; node rotations
+/// are degrees clockwise. Every node is owned by the scene graph; the node
+/// fields are plain references into this layer's subtree, null until built.
 ///
-/// Units: HelloWorld.cpp (creation, stage steps, touches and keys),
-/// HelloWorldMapSwitch.cpp (map switch, frame step, host polls, pentagons),
+/// Units, one topic each: HelloWorld.cpp (creation steps, stage hooks, touches
+/// and keys), HelloWorldFrame.cpp (the frame step), HelloWorldHostPolls.cpp
+/// (banner and close polls), HelloWorldMapSwitch.cpp (map switch),
 /// HelloWorldMap.cpp (map construction), HelloWorldBalls.cpp (ball feed and
-/// flight), HelloWorldCollision.cpp (collision and hits),
-/// HelloWorldModes.cpp (centre hit, death, expansion),
-/// HelloWorldStageFlow.cpp (stage cleared, game over, continue),
+/// flight), HelloWorldCollision.cpp (collision and hits: breakable, double,
+/// deadly and colour segments), HelloWorldModes.cpp (centre hit, death,
+/// expansion), HelloWorldStageFlow.cpp (stage cleared, game over, continue),
 /// HelloWorldHud.cpp (HUD, start button, tutorial), HelloWorldColors.cpp
 /// (scheme colours), HelloWorldParticles.cpp (shards, ball burst, shake),
-/// HelloWorldRating.cpp (rating box), HelloWorldState.cpp (driver fields).
+/// HelloWorldPentagons.cpp (background pentagons), HelloWorldRating.cpp
+/// (rating box), HelloWorldState.cpp (driver fields).
 class HelloWorld : public engine::Layer {
 public:
+  // --- constants ---------------------------------------------------------------------
   /// The game scene's name (the driver's "scene").
   static constexpr const char* kSceneName = "game";
   /// Design height the interface is laid out for; `uiScale` = H / this.
-  static constexpr float kDesignHeight = 1706.0f;
+  static constexpr float kDesignHeight = ::kDesignHeight;
+  /// Every label's font.
+  static constexpr const char* kFont = kGameFont;
   /// Node tags other units find nodes by.
   static constexpr int kStageClearedBandTag = 3123;  // in overlayNode
   static constexpr int kGameOverLabelTag = 5531;     // in gameOverBox
@@ -52,12 +59,18 @@ public:
   static constexpr int kLeavingLineTag = 300;        // a line node falling away
   static constexpr int kMapBuildActionTag = 8312;    // the delayed map build
   static constexpr int kBurstFadeActionTag = 109;    // fade of a burst shard
+  /// Action tags of a ring node's endless turn: in the sense it was built with
+  /// (the turn that createMap and recalcShell start, `startRingTurning`), and
+  /// reversed by a hit on a revert map. The sense of a ring is the tag of the
+  /// turn it runs, so the node's own tag stays free for the ring index that an
+  /// expansion scale hands to `recalcShell`, also when a revert hit comes
+  /// during the scale; a rebuilt ring turns in its built sense again.
+  static constexpr int kRingTurnTag = 4101;
+  static constexpr int kRingReversedTurnTag = 4102;
   /// Ring segments are drawn in pieces of at most this arc length (points).
   static constexpr unsigned kArcStep = 12;
   /// The gap between two neighbouring ring segments (radians).
   static constexpr float kSegmentGap = 0.06f;
-  /// Every label's font.
-  static constexpr const char* kFont = "fonts/circula.ttf";
 
   // --- factory (HelloWorld.cpp) --------------------------------------------------
   /// A new plain scene named "game" holding a new game layer for the map
@@ -72,20 +85,21 @@ public:
   /// The field centre in the layer's space: (W x 0.5, H - W x 0.5).
   [[nodiscard]] static engine::Vec2 fieldCenter();
 
-  // --- map switch, frame step, host polls, pentagons (HelloWorldMapSwitch.cpp) ----
-  /// Switches to the map at global index `index` when it is not the one on
-  /// screen or `force` is set: slides the title label, tears the rings down
-  /// and builds the map 0.45 s later, raises the tutorial where due.
-  void loadMap(int index, bool force);
+  // --- frame step (HelloWorldFrame.cpp) ---------------------------------------------
   /// The frame step: fires a requested shot, then moves every flying ball once.
   void ballListUpdater(float dt);
+
+  // --- host polls (HelloWorldHostPolls.cpp) -------------------------------------------
   /// Every 0.75 s until answered: the launch height from the host's banner.
   void updateBannerHeight(float dt);
   /// Every 0.5 s: ends the program when the host asks to close.
   void updateCloseStatus(float dt);
-  /// (Re)starts the drift of background pentagon `pentagon`; its one child's
-  /// position holds its velocity x 100.
-  void update5Eck(engine::Node* pentagon);
+
+  // --- map switch (HelloWorldMapSwitch.cpp) -------------------------------------------
+  /// Switches to the map at global index `index` when it is not the one on
+  /// screen or `force` is set: slides the title label, tears the rings down
+  /// and builds the map 0.45 s later, raises the tutorial where due.
+  void loadMap(int index, bool force);
 
   // --- map construction (HelloWorldMap.cpp) ----------------------------------------
   /// Builds map `maps`[index]: its rings into `rings` (always `mapNode`), its
@@ -176,6 +190,11 @@ public:
   /// Builds the box into `ratingBox`.
   void createRatingBox();
 
+  // --- background pentagons (HelloWorldPentagons.cpp) ----------------------------------
+  /// (Re)starts the drift of background pentagon `pentagon`; its one child's
+  /// position holds its velocity x 100.
+  void update5Eck(engine::Node* pentagon);
+
   // --- hooks (HelloWorld.cpp) ------------------------------------------------------------------
   /// Registers the back key and the touch listener.
   void onEnter() override;
@@ -183,6 +202,67 @@ public:
   void onExit() override;
   /// Clears `currentScene` when it still names this layer.
   ~HelloWorld() override;
+
+  // --- state -------------------------------------------------------------------------
+  // The layer's state by topic (values before creation; creation sets them as
+  // noted). Other units and the driver read these fields by name.
+
+  // the stage and the map on screen
+  float uiScale = 0.0f;         // H / kDesignHeight
+  bool titleShown = false;      // title state shown (only while creation runs)
+  engine::Vec2 titleCenterPos;  // centre target's place in the title state
+  int mapIndex = -1;            // global index of the map on screen; -1 none
+  bool mapFresh = false;        // a map was loaded and nothing shot on it yet
+  bool mapReady = true;         // a built map is on screen
+  int tutTextIndex = -1;        // map whose tutorial bands are built
+  bool skipTutOnce = false;     // the next map load shows no tutorial
+
+  // the built map's rules
+  bool isTermination = false;  // the built map's FlagTermination
+  bool isRevert = false;       // FlagRevert
+  bool isExpansion = false;    // FlagExpansion
+  bool isGoRound = false;      // FlagGoRound
+  bool isColor = false;        // FlagColor
+  int expandedRings = 0;       // expansion steps taken on this map
+
+  // play and input
+  bool inputLocked = true;       // shooting refused
+  bool touchDown = false;        // a touch is held
+  bool shotRequested = false;    // the next frame step fires a shot
+  bool ballInFlight = false;     // the go-round ball is out
+  int launchHeight = 0;          // y of the plain balls' launch point
+  bool continueUsed = false;     // continue taken on this map
+  bool continuePending = false;  // continue taken, no shot since: back key ignored
+  bool gameOverShown = false;    // the game-over box is up
+  engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
+  engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
+
+  // the field's nodes
+  engine::Node* mapNode = nullptr;                   // ring nodes, child i = ring i (z 0)
+  engine::Node* linesNode = nullptr;                 // line nodes (z 2)
+  engine::Sprite* centerSprite = nullptr;            // the centre target (z 2)
+  engine::Sprite* terminationMarker = nullptr;       // "terminationMode.png" (z 3)
+  engine::Sprite* revertMarker = nullptr;            // "revertIcon.png" (z 4), shown on revert maps
+  engine::Label* expandCounterLabel = nullptr;       // centre hits still needed (expansion)
+  engine::Node* launcherPivot = nullptr;             // turns the launcher on go-round maps (z 2)
+  engine::Node* launcherArm = nullptr;               // child of launcherPivot
+  engine::Node* ballQueueNode = nullptr;             // waiting balls; child of launcherArm
+  engine::Node* ballsNode = nullptr;                 // balls in flight (z 3)
+  engine::Node* shardsNode = nullptr;                // ball and burst shards (z 2)
+  engine::SpriteBatchNode* particleBatch = nullptr;  // segment shard pool (z 1)
+  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0)
+
+  // HUD and overlays
+  engine::Node* hudNode = nullptr;             // at (0, H), z 50
+  engine::Label* mapTitleLabel = nullptr;      // mode word and map number in the HUD
+  engine::MenuItem* backButton = nullptr;      // HUD back
+  engine::MenuItem* skipButton = nullptr;      // HUD skip
+  engine::MenuItem* titleStartItem = nullptr;  // start button on the centre target
+  engine::Node* overlayNode = nullptr;         // stage-cleared band (z 99)
+  engine::LayerColor* gameOverBox = nullptr;   // z 999999
+  engine::Menu* gameOverMenu = nullptr;        // continue and restart
+  engine::Label* continueLabel = nullptr;      // text of the continue button
+  engine::Node* ratingBox = nullptr;           // the rating box's root, or null
 
 protected:
   HelloWorld() = default;
@@ -193,20 +273,29 @@ protected:
   friend T* engine::createAutoreleased(Args&&... args);
 
 private:
-  // Builders the creation steps call, each in the unit of its topic.
+  // --- creation steps and the builders they call (HelloWorld.cpp unless noted) ---
+  void resetPlayState();          // the play flags before anything is built
+  void createHudNode();           // hudNode with the HUD menu and the map's title label
+  bool createPlayfield();         // the field's nodes; false without the centre target's frames
   void createHud();               // back and skip in the HUD menu of hudNode (HelloWorldHud.cpp)
   void createTitleState();        // start item, tutorial holder, opening places (HelloWorldHud.cpp)
   void createStageClearedBand();  // the band in overlayNode (HelloWorldStageFlow.cpp)
   void createGameOverBox();       // gameOverBox, continueLabel, gameOverMenu (HelloWorldStageFlow.cpp)
   void createParticlePool();      // particleBatch with its 100 shards (HelloWorldParticles.cpp)
-
-  // Creation, stage and input (HelloWorld.cpp).
+  void startHostPolls();          // schedules the two polls (HelloWorldHostPolls.cpp)
+  void startFrameStep();          // schedules ballListUpdater every frame (HelloWorldFrame.cpp)
+  void createExpandCounter();     // expandCounterLabel on the centre target, hidden
+  void createBallQueue();         // ballQueueNode on launcherArm
+  /// switchToPlay, the selected map, its colours, the pentagons and the host's report.
+  void startFirstMap(const MapReader& reader);
   void switchToPlay(engine::Vec2 center);
-  void createPentagons();
+  void createPentagons();  // (HelloWorldPentagons.cpp)
+
+  // --- input (HelloWorld.cpp) -----------------------------------------------------------
   bool touchBegan(const engine::Touch& touch);
   void keyReleased(engine::KeyCode key);
 
-  // Map construction (HelloWorldMap.cpp).
+  // --- map construction (HelloWorldMap.cpp) ------------------------------------------
   void placeLauncher(const GameMap& map);
   void addWaitingBalls(const GameMap& map);
   /// The termination marker grows to its ring on termination maps.
@@ -221,71 +310,8 @@ private:
   /// Clears inputLocked after `seconds` (0: at the next frame); a new call replaces it.
   void unlockInputAfter(float seconds);
 
-public:
-  // The layer's state, in the order of its design (values before creation;
-  // creation sets them as noted).
-  engine::Vec2 titleCenterPos;                  // centre target's place in the title state
-  float uiScale = 0.0f;                         // H / 1706
-  bool titleShown = false;                      // title state shown (only while creation runs)
-  bool mapFresh = false;                        // a map was loaded and nothing shot on it yet
-  engine::Node* overlayNode = nullptr;          // stage-cleared band (z 99)
-  engine::Sprite* terminationMarker = nullptr;  // "terminationMode.png" (z 3)
-  engine::MenuItem* titleStartItem = nullptr;   // start button on the centre target
-  engine::MenuItem* backButton = nullptr;       // HUD back
-  engine::MenuItem* skipButton = nullptr;       // HUD skip
-  engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
-  engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
-  int tutTextIndex = -1;                                        // map whose tutorial bands are built
-  int mapIndex = -1;                                            // global index of the map on screen; -1 none
-  engine::Sprite* revertMarker = nullptr;            // "revertIcon.png" (z 4), shown on revert maps
-  bool continueUsed = false;                         // continue taken on this map
-  bool skipTutOnce = false;                          // the next map load shows no tutorial
-  engine::Node* linesNode = nullptr;                 // line nodes (z 2)
-  engine::Sprite* centerSprite = nullptr;            // the centre target (z 2)
-  engine::Node* mapNode = nullptr;                   // ring nodes, child i = ring i (z 0)
-  engine::Label* mapTitleLabel = nullptr;            // mode word and map number in the HUD
-  engine::Node* hudNode = nullptr;                   // at (0, H), z 50
-  engine::Label* continueLabel = nullptr;            // text of the continue button
-  engine::Label* expandCounterLabel = nullptr;       // centre hits still needed (expansion)
-  bool continuePending = false;                      // continue taken, no shot since: back key ignored
-  bool inputLocked = true;                           // shooting refused
-  engine::SpriteBatchNode* particleBatch = nullptr;  // segment shard pool (z 1)
-  engine::LayerColor* gameOverBox = nullptr;         // z 999999
-  engine::Menu* gameOverMenu = nullptr;              // continue and restart
-  bool mapReady = true;                              // a built map is on screen
-  bool gameOverShown = false;                        // the game-over box is up
-  bool isTermination = false;                        // the built map's FlagTermination
-  bool isRevert = false;                             // FlagRevert
-  engine::Node* ballsNode = nullptr;                 // balls in flight (z 3)
-  bool isExpansion = false;                          // FlagExpansion
-  bool isGoRound = false;                            // FlagGoRound
-  int expandedRings = 0;                             // expansion steps taken on this map
-  bool isColor = false;                              // FlagColor
-  bool ballInFlight = false;                         // the go-round ball is out
-  bool touchDown = false;                            // a touch is held
-  int launchHeight = 0;                              // y of the plain balls' launch point
-  bool shotRequested = false;                        // the next frame step fires a shot
-  engine::Node* ballQueueNode = nullptr;             // waiting balls; child of launcherArm
-  engine::Node* shardsNode = nullptr;                // ball and burst shards (z 2)
-  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0)
-  engine::Node* launcherPivot = nullptr;             // turns the launcher on go-round maps (z 2)
-  engine::Node* launcherArm = nullptr;               // child of launcherPivot
-  engine::Node* ratingBox = nullptr;                 // the rating box's root, or null
-
-  // --- helpers and fields added by the other units' owners, each block marked with its topic ---
-
   // --- ball feed, collision and hits, centre hit and expansion (HelloWorldBalls.cpp,
-  //     HelloWorldCollision.cpp, HelloWorldModes.cpp) ---
-  /// Action tags of a ring node's endless turn: in the sense it was built with
-  /// (the turn that createMap and recalcShell start, `startRingTurning`), and
-  /// reversed by a hit on a revert map. The sense of a ring is the tag of the
-  /// turn it runs, so the node's own tag stays free for the ring index that an
-  /// expansion scale hands to `recalcShell`, also when a revert hit comes
-  /// during the scale; a rebuilt ring turns in its built sense again.
-  static constexpr int kRingTurnTag = 4101;
-  static constexpr int kRingReversedTurnTag = 4102;
-
-private:
+  //     HelloWorldCollision.cpp, HelloWorldModes.cpp) ----------------------------------
   /// The position of `node` in world (screen) space: its parent's transform applied.
   [[nodiscard]] static engine::Vec2 worldPositionOf(const engine::Node* node);
   void closeUpBallColumn(float ballHeight);  // the colour column moves up one place
@@ -318,8 +344,7 @@ private:
   void expandRing(engine::Node* ring, int ringIndex);   // one ring's part of an expansion step
   void rebuildPushedRing(engine::Node* ring);  // recalcShell, unless the ring is leaving with its map
 
-  // --- stage flow, start button, HUD (HelloWorldStageFlow.cpp, HelloWorldHud.cpp) ---
-private:
+  // --- stage flow, start button, HUD (HelloWorldStageFlow.cpp, HelloWorldHud.cpp) -----
   /// The whole part of `size` x `uiScale`: the point size of an interface font.
   [[nodiscard]] float interfaceFontSize(int size) const;
   /// The "STAGE CLEARED" band (tag 3123 in `overlayNode`).
@@ -343,8 +368,6 @@ private:
   /// One tutorial band: a `button`-coloured layer W wide and its first word's
   /// height + 4 high, its words in one centred row.
   [[nodiscard]] engine::LayerColor* createTutBand(std::initializer_list<TutWord> words) const;
-
-public:
 };
 
 /// The game layer created last; cleared when it is destroyed. Not owned.

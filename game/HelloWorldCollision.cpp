@@ -4,29 +4,26 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "game/ShellSegment.h"
-#include "game/SoundEffects.h"
 #include "level/GameMap.h"
 #include "level/GameMapRing.h"
 #include "level/MapReader.h"
+#include "level/ShellCodes.h"
 
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 /// The band of distances a step is tested against is at least this wide (points).
 constexpr float kMinimumBand = 30.0f;
 /// Extra window of every segment but a deadly one (radians, both sides together).
 constexpr float kHitTolerance = 0.12f;
 /// Shards of a broken segment or line segment stand this far apart (points).
 constexpr float kShardSpacing = 30.0f;
-constexpr int kDeadlyCode = 1;
-constexpr int kBreakableCode = 0;
-constexpr int kDoubleCode = 2;
 constexpr const char* kSmashSound = "glass_smash.wav";
 /// Seconds the termination marker takes to shrink to the next ring.
 constexpr float kMarkerShrinkTime = 0.3f;
@@ -37,7 +34,7 @@ constexpr float kMarkerShrinkTime = 0.3f;
 float angleInRingFrame(float alpha, float rotationDegrees) {
   int rho = static_cast<int>(rotationDegrees) % 360;  // truncating: keeps the rotation's sign
   if (rho < 0) rho += 360;
-  float beta = alpha + static_cast<float>(rho) * kRadiansPerDegree;
+  float beta = alpha + static_cast<float>(rho) * engine::kRadiansPerDegree<float>;
   if (beta < 0.0f) beta += kTwoPi;
   if (beta > kTwoPi) beta -= kTwoPi;
   return beta;
@@ -179,7 +176,7 @@ void HelloWorld::shatterSegment(const ShellSegment& segment, const engine::Node&
   if (rho > 360.0f) rho -= 360.0f;
   if (rho < 0.0f) rho += 360.0f;
   const engine::Color3B color = MapReader::getInstance()->colorForCode(segment.shellType);
-  const float start = segment.startAngle - rho * kRadiansPerDegree;
+  const float start = segment.startAngle - rho * engine::kRadiansPerDegree<float>;
   const float spacing = segment.arcPitch / static_cast<float>(pieces);
   for (int k = 0; k < pieces; ++k) {
     const float theta = start + spacing * static_cast<float>(k);

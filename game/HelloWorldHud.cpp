@@ -3,12 +3,13 @@
 #include <cassert>
 #include <cmath>
 
+#include "common/SceneFactory.h"
+#include "common/Screen.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
-#include "menu/TitleMenu.h"
 
 using engine::Vec2;
 
@@ -21,10 +22,6 @@ constexpr Vec2 kStartItemPosition{134.0f, 128.0f};  // in the centre target's ow
 constexpr float kBackFadeTime = 0.5f;               // seconds of the fade to the title scene
 constexpr float kTutRaiseTime = 0.4f;               // seconds the tutorial takes to rise
 constexpr float kTutBandPadding = 4.0f;             // band height over its first word's height
-
-engine::Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
 
 }  // namespace
 
@@ -62,7 +59,7 @@ engine::MenuItem* HelloWorld::createHudButton(const char* iconFrame, void (Hello
 void HelloWorld::topMenuLeftPressed() {
   playSoundEffect(kClickSound);
   // Nothing is saved here: progress is saved when a map is cleared.
-  if (engine::Scene* title = TitleMenu::createScene()) {
+  if (engine::Scene* title = SceneFactory::createTitleScene()) {
     engine::Director::getInstance().replaceScene(title, kBackFadeTime, engine::Color3B::black());
   }
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "common/Screen.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
@@ -74,10 +75,6 @@ std::vector<SegmentLayout> colourLayout(const GameMapRing& ring) {
     start += arc + HelloWorld::kSegmentGap;
   }
   return layout;
-}
-
-engine::Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
 }
 
 }  // namespace

@@ -1,21 +1,18 @@
 // Centre hit, death and the expansion step of the game scene.
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 #include "level/GameMap.h"
 #include "level/MapReader.h"
+#include "level/ShellCodes.h"
 
 namespace {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-/// The colour-code bit of a colour ball.
-constexpr int kColorCodeBit = 0x40;
 /// The ball in the middle starts at this scale of its frame.
 constexpr float kMiddleBallScale = 16.0f / 27.0f;
 constexpr int kMiddleBallZ = 3;
@@ -73,7 +70,7 @@ void HelloWorld::showBallInMiddle(const Ball& ball) {
   const engine::Size ballSize = ball.getContentSize();
   engine::Vec2 touch{0.0f, ballSize.height * 0.5f};
   if (isGoRound) {
-    const float phi = launcherPivot->getRotation() * kRadiansPerDegree;
+    const float phi = launcherPivot->getRotation() * engine::kRadiansPerDegree<float>;
     touch = {std::sin(phi) * ballSize.width * 0.5f, std::cos(phi) * ballSize.height * 0.5f};
   }
   middle->setPosition(centre - touch);

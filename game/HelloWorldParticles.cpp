@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Random.h"
 #include "engine/runtime/Director.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 
 namespace {
 

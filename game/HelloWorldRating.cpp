@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "common/HostCalls.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/NineSliceSprite.h"
 #include "engine/scene/Sprite.h"
 #include "game/HelloWorld.h"
-#include "game/HostCalls.h"
 #include "level/MapReader.h"
 
 namespace {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "common/HostCalls.h"
+#include "common/Screen.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
-#include "game/HostCalls.h"
-#include "game/SoundEffects.h"
 #include "level/ColorScheme.h"
 #include "level/MapReader.h"
 
@@ -26,10 +27,6 @@ constexpr float kStartButtonTime = 0.5f;       // seconds the start button takes
 constexpr float kPlayTargetScale = 0.421875f;  // the centre target's scale during play
 
 const char* const kSuccessSound = "success1.mp3";
-
-engine::Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
 
 /// A colour layer of `size` in `color`, as a button image of the game-over box,
 /// with `label` at its centre.

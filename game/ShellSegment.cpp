@@ -3,22 +3,23 @@
 
 #include "game/HelloWorld.h"
 #include "level/MapReader.h"
+#include "level/ShellCodes.h"
 
 namespace {
 
 /// The colour a recoloured segment takes for `code`: the colour list entry of
 /// a colour code, the scheme's slot of codes 0 to 2, black for any other.
 engine::Color3B recolourFor(int code) {
-  if ((code & 0x40) != 0) {
+  if (isColorCode(code)) {
     return MapReader::getInstance()->colorForCode(code);
   }
   const ColorScheme scheme = HelloWorld::currentScheme();
   switch (code) {
-    case 0:
+    case kBreakableCode:
       return scheme.shellType0;
-    case 1:
+    case kDeadlyCode:
       return scheme.shellType1;
-    case 2:
+    case kDoubleCode:
       return scheme.shellType2;
     default:
       return engine::Color3B::black();

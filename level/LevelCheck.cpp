@@ -7,10 +7,10 @@
 
 #include "level/LevelTool.h"
 #include "level/MapReader.h"
+#include "level/ShellCodes.h"
 
 namespace {
 
-constexpr int kColorCodeBit = 0x40;
 constexpr int kLastTheme = 15;
 
 /// `count` followed by `noun`, with an "s" unless it is one.
@@ -145,8 +145,8 @@ void LevelChecker::checkBin(const LevelAttributes& attributes, std::string_view 
 }
 
 void LevelChecker::checkColor(const MapReader& reader, int color, std::string_view what) {
-  // A colour attribute names entry (color | 0x40) - 64 of the list.
-  const long long entry = static_cast<long long>(color | kColorCodeBit) - 64;
+  // A colour attribute names entry (color | kColorCodeBit) - kColorCodeBit of the list.
+  const long long entry = static_cast<long long>(color | kColorCodeBit) - kColorCodeBit;
   const std::size_t size = colorListOf(reader).size();
   if (entry < 0 || static_cast<std::size_t>(entry) >= size) {
     warn(std::string(what) + " " + std::to_string(color) + " is beyond the colour list (" +
@@ -176,7 +176,7 @@ void LevelChecker::checkColorMap(const GameMap& map, Place place) {
   std::set<int> unbreakable;
   for (const engine::RefPtr<GameMapRing>& ring : map.rings) {
     for (const engine::RefPtr<GameMapColorSegment>& segment : ring->colorSegments) {
-      if (balls.count(segment->colorCode) == 0) unbreakable.insert(segment->colorCode - 64);
+      if (balls.count(segment->colorCode) == 0) unbreakable.insert(segment->colorCode - kColorCodeBit);
     }
   }
   if (unbreakable.empty()) return;

@@ -3,11 +3,9 @@
 #include <cstring>
 
 #include "level/MapReader.h"
+#include "level/ShellCodes.h"
 
 namespace {
-
-/// Bit that marks a colour code: entry (code - 64) of the colour list.
-constexpr int kColorCodeBit = 0x40;
 
 /// The shell type codes of a "bin" text: each character's code minus '0', no
 /// character rejected, so digits other than 0 to 2 give undefined codes.

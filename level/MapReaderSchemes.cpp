@@ -2,12 +2,7 @@
 #include <cstddef>
 
 #include "level/MapReader.h"
-
-namespace {
-
-constexpr int kColorCodeBit = 0x40;
-
-}  // namespace
+#include "level/ShellCodes.h"
 
 const ColorScheme& MapReader::schemeAt(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= schemes.size()) return schemes.front();
@@ -60,13 +55,13 @@ const ColorScheme& MapReader::currentScheme() const {
 
 engine::Color3B MapReader::colorForCode(int code) const {
   const ColorScheme& scheme = currentScheme();
-  if ((code & kColorCodeBit) != 0) {
-    const int entry = code - 64;
+  if (isColorCode(code)) {
+    const int entry = code - kColorCodeBit;
     if (entry < 0 || static_cast<std::size_t>(entry) >= colorCodes.size()) return scheme.shellType1;
     return colorCodes[static_cast<std::size_t>(entry)];
   }
-  if (code == 0) return scheme.shellType0;
-  if (code == 2) return scheme.shellType2;
+  if (code == kBreakableCode) return scheme.shellType0;
+  if (code == kDoubleCode) return scheme.shellType2;
   return scheme.shellType1;
 }
 

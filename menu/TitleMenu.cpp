@@ -1,9 +1,9 @@
 #include "menu/TitleMenu.h"
 
+#include "common/HostCalls.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "game/HostCalls.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenuStyle.h"
 
@@ -115,7 +115,7 @@ bool TitleMenu::init() {
   const engine::Director& director = engine::Director::getInstance();
   const engine::Size visible = director.getVisibleSize();
   const engine::Vec2 origin = director.getVisibleOrigin();
-  pageState = 0;
+  pageState = kMainPage;
 
   createBottomPanel(visible, origin);
   createTopBar(visible, origin);
@@ -207,7 +207,7 @@ void TitleMenu::onExit() {
 
 void TitleMenu::backKeyReleased(engine::KeyCode key) {
   if (key != engine::KeyCode::Back) return;
-  if (pageState != 0) {
+  if (pageState != kMainPage) {
     menuBackPressed();
   } else {
     exitGame();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/Screen.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/runtime/EventListener.h"
@@ -30,8 +31,12 @@ class TitleSubmenu;
 /// TitleMenuNavigation.cpp (the moves between the pages).
 class TitleMenu : public engine::LayerColor {
 public:
+  /// The values of `pageState`: which page is on show (the driver reads the int).
+  static constexpr int kMainPage = 0;
+  static constexpr int kModePage = 1;  // the game-mode menu
+  static constexpr int kLevelGrid = 2;
   /// Design height the interface is laid out for; k = visible height / this.
-  static constexpr float kDesignHeight = 1706.0f;
+  static constexpr float kDesignHeight = ::kDesignHeight;
   /// Seconds between two polls of the host's close request while on stage.
   static constexpr float kCloseCheckInterval = 0.5f;
   /// Height of the normal/hardcore strip and of the bottom strip (points).
@@ -148,7 +153,7 @@ public:
   engine::EventListenerKeyboard* keyboardListener = nullptr;  // back key, registered while on stage
   engine::LayerColor* bottomPanel = nullptr;                  // grey panel along the bottom (z 10)
   engine::LayerColor* topBar = nullptr;  // dark bar at the top; above the screen on the main page (z 21)
-  int pageState = 0;                     // 0 main page, 1 game-mode menu, 2 level grid
+  int pageState = kMainPage;             // kMainPage, kModePage or kLevelGrid
   TitleSubmenu* levelGrid = nullptr;     // the level grid (z 19); null until first shown
   engine::Label* headerLabel = nullptr;  // title in the top bar
   engine::Menu* backMenu = nullptr;      // holds the back button; child of the top bar

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/ModeNames.h"
+#include "common/Screen.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
-#include "menu/ModeNames.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleMenuStyle.h"
 #include "menu/TitleSubmenu.h"
@@ -65,10 +66,6 @@ TileGeometry tileGeometry(int tag, Size visible) {
   return {Vec2{left ? 1.0f : 0.0f, top ? 0.0f : 1.0f},
           Vec2{visible.width / 2.0f + (left ? -30.0f : 30.0f), y},
           Vec2{left ? -0.5f * visible.width : 1.5f * visible.width, y}, top ? 0.0f : kBottomRowDelay};
-}
-
-Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
 }
 
 /// Adds a sprite of `frame` to `parent` at `position` and returns it.

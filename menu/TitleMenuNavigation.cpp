@@ -1,11 +1,12 @@
-// The moves between the title scene's pages: main page (pageState 0),
-// game-mode menu (1) and level grid (2). Transitions change pageState at
-// once and do not wait for their motions; a later transition may start while
-// earlier motions still run.
+// The moves between the title scene's pages: main page (kMainPage), game-mode
+// menu (kModePage) and level grid (kLevelGrid). Transitions change pageState
+// at once and do not wait for their motions; a later transition may start
+// while earlier motions still run.
 
+#include "common/Screen.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
-#include "game/SoundEffects.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleSubmenu.h"
 
@@ -32,13 +33,6 @@ constexpr Color3B kPanelColor{63, 65, 68};
 constexpr Color3B kGridBackground{242, 238, 227};
 constexpr const char* kHeaderText = "ruzezor";
 
-Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
-Vec2 visibleOrigin() {
-  return engine::Director::getInstance().getVisibleOrigin();
-}
-
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {
   return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
 }
@@ -46,8 +40,8 @@ engine::ActionInterval* easedMove(float seconds, Vec2 to) {
 }  // namespace
 
 void TitleMenu::enterSubmenu() {
-  if (pageState == 1) return;
-  pageState = 1;
+  if (pageState == kModePage) return;
+  pageState = kModePage;
   playSoundEffect(kClickSound);
   const Size visible = visibleSize();
   const Vec2 origin = visibleOrigin();
@@ -80,8 +74,8 @@ void TitleMenu::showCategoryMenu() {
 }
 
 void TitleMenu::showLevelMenu() {
-  if (pageState == 2) return;
-  pageState = 2;
+  if (pageState == kLevelGrid) return;
+  pageState = kLevelGrid;
   if (levelGrid != nullptr) {
     levelGrid->reloadData();
     levelGrid->setVisible(true);
@@ -104,17 +98,17 @@ void TitleMenu::createLevelMenu() {
 void TitleMenu::menuBackPressed() {
   playSoundEffect(kClickSound);
   switch (pageState) {
-    case 2:
-      pageState = 1;
+    case kLevelGrid:
+      pageState = kModePage;
       showCategoryMenu();
       levelGrid->setVisible(false);
       headerLabel->setString(kHeaderText);
       modeToggleMenu->stopAllActions();
       modeToggleMenu->runAction(engine::MoveTo::create(kStripLeaveSeconds, Vec2{0.0f, visibleSize().height}));
       break;
-    case 1:
+    case kModePage:
       showMainPage();
-      pageState = 0;
+      pageState = kMainPage;
       break;
     default:
       break;

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "common/Screen.h"
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 
 /// Every label of the title scene uses this font.
-inline constexpr const char* kTitleFont = "fonts/circula.ttf";
+inline constexpr const char* kTitleFont = kGameFont;
 /// The orange of the back button, the strip and the tiles' highlights.
 inline constexpr engine::Color3B kTitleOrange{245, 172, 32};
 

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "common/ModeNames.h"
+#include "common/SceneFactory.h"
+#include "common/Screen.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/HelloWorld.h"
-#include "game/SoundEffects.h"
 #include "level/MapReader.h"
 #include "menu/GridLayout.h"
-#include "menu/ModeNames.h"
 #include "menu/TitleMenu.h"
 #include "menu/TitleMenuStyle.h"
 
@@ -41,10 +42,6 @@ constexpr float kTapTintSeconds = 0.1f;
 constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
 constexpr float kLoadingTextSize = 72.0f;
-
-Size visibleSize() {
-  return engine::Director::getInstance().getVisibleSize();
-}
 
 GameWorld* selectedWorld() {
   const MapReader* reader = MapReader::getInstance();
@@ -399,7 +396,7 @@ void TitleSubmenu::menuItemClicked(int position) {
   overlay->addChild(loading);
   overlay->runAction(engine::CallFunc::create([] {
     currentTitleMenu = nullptr;
-    if (engine::Scene* scene = HelloWorld::createScene()) {
+    if (engine::Scene* scene = SceneFactory::createGameScene()) {
       engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
     }
   }));

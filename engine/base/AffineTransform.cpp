@@ -1,12 +1,11 @@
 #include "engine/base/AffineTransform.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace engine {
 
 AffineTransform AffineTransform::rotationClockwise(float degrees) {
-  const double radians = static_cast<double>(degrees) * std::numbers::pi / 180.0;
+  const double radians = static_cast<double>(degrees) * kRadiansPerDegree<double>;
   const auto cosine = static_cast<float>(std::cos(radians));
   const auto sine = static_cast<float>(std::sin(radians));
   // Clockwise on a y-up screen is a negative mathematical angle.

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace engine {
+
+/// Radians in one degree: degrees x kRadiansPerDegree<T> are radians (T float or double).
+template <class T>
+inline constexpr T kRadiansPerDegree = std::numbers::pi_v<T> / static_cast<T>(180);
 
 /// A point or vector in design points (origin bottom-left, y up) unless a
 /// function says otherwise.

@@ -1,28 +1,24 @@
 #include "engine/platform/HostBridge.h"
 
-#include <array>
 #include <cassert>
+#include <string_view>
 #include <utility>
-
-#include "engine/platform/ScriptedHost.h"
 
 namespace engine {
 
 namespace {
 
-struct HostMethod {
-  std::string_view name;
-  std::string_view signature;
+/// The backend until the program installs one: a host without methods.
+class NoHost final : public HostBridge {
+protected:
+  [[nodiscard]] bool provides(const std::string& /*methodName*/,
+                              const std::string& /*signature*/) const override {
+    return false;
+  }
+  HostValue invoke(const std::string& /*methodName*/, const std::vector<HostValue>& /*arguments*/) override {
+    return {};
+  }
 };
-
-constexpr std::array<HostMethod, 6> kHostMethods{{
-    {"getCloseReq", "()Z"},
-    {"exitGame", "()V"},
-    {"showFavorite", "()V"},
-    {"getBannerRatio", "()F"},
-    {"sendStartMap", "(II)V"},
-    {"rateTheApp", "()V"},
-}};
 
 std::unique_ptr<HostBridge>& installed() {
   static std::unique_ptr<HostBridge> backend;
@@ -44,7 +40,11 @@ bool matchesType(char code, const HostValue& value) {
 
 /// True when `arguments` are what the parameter list of `signature` names.
 [[maybe_unused]] bool argumentsMatch(std::string_view signature, const std::vector<HostValue>& arguments) {
-  const std::string_view parameters = signature.substr(1, signature.find(')') - 1);
+  const std::size_t close = signature.find(')');
+  if (signature.empty() || signature.front() != '(' || close == std::string_view::npos) {
+    return false;
+  }
+  const std::string_view parameters = signature.substr(1, close - 1);
   if (parameters.size() != arguments.size()) {
     return false;
   }
@@ -61,7 +61,7 @@ bool matchesType(char code, const HostValue& value) {
 HostBridge& HostBridge::instance() {
   auto& backend = installed();
   if (!backend) {
-    backend = std::make_unique<ScriptedHost>();
+    backend = std::make_unique<NoHost>();
   }
   return *backend;
 }
@@ -71,26 +71,15 @@ void HostBridge::install(std::unique_ptr<HostBridge> backend) {
   installed() = std::move(backend);
 }
 
-std::string_view HostBridge::signatureOf(std::string_view methodName) {
-  for (const HostMethod& method : kHostMethods) {
-    if (method.name == methodName) {
-      return method.signature;
-    }
-  }
-  return {};
-}
-
 std::optional<HostBridge::Method> HostBridge::getStaticMethodInfo(
     [[maybe_unused]] const std::string& classPath, const std::string& methodName,
     const std::string& signature) {
   assert(!classPath.empty() && "name the host's class");
-  const std::string_view known = signatureOf(methodName);
-  if (known.empty() || known != signature || !provides(methodName)) {
+  if (methodName.empty() || !provides(methodName, signature)) {
     return std::nullopt;
   }
-  return Method([this, methodName, known](const std::vector<HostValue>& arguments) {
-    assert(argumentsMatch(known, arguments) && "call with the arguments of the signature");
-    (void)known;
+  return Method([this, methodName, signature](const std::vector<HostValue>& arguments) {
+    assert(argumentsMatch(signature, arguments) && "call with the arguments of the signature");
     return invoke(methodName, arguments);
   });
 }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,20 +14,19 @@ using HostValue = std::variant<std::monostate, bool, int, float>;
 
 /// Calls into the host's static methods, found by class path, method name and
 /// signature string in the virtual machine's type codes ("()Z", "(II)V": V void,
-/// Z boolean, F float, I int). The host's methods are "getCloseReq" ()Z,
-/// "exitGame" ()V, "showFavorite" ()V, "getBannerRatio" ()F, "sendStartMap"
-/// (II)V and "rateTheApp" ()V. Looking up a method the host lacks, or one with
-/// another signature, fails; the caller then uses its own default.
+/// Z boolean, F float, I int). Which methods a host has is the backend's
+/// business: the engine names none. Looking up a method the backend lacks, or
+/// one with another signature, fails; the caller then uses its own default.
 /// Everything runs on the main thread.
 class HostBridge {
 public:
   /// A found method: call it with the arguments its signature names; answers
-  /// a bool for Z, a float for F, nothing for V. Valid while its backend is
-  /// installed.
+  /// what its result code names (a bool for Z, a float for F, nothing for V).
+  /// Valid while its backend is installed.
   using Method = std::function<HostValue(const std::vector<HostValue>&)>;
 
-  /// The backend the program installed; a scripted host with default answers
-  /// until then.
+  /// The backend the program installed; until then a host without methods
+  /// (every lookup fails).
   static HostBridge& instance();
   /// Makes `backend` the one `instance` answers; the previous one is destroyed.
   static void install(std::unique_ptr<HostBridge> backend);
@@ -40,12 +38,9 @@ public:
                                                           const std::string& methodName,
                                                           const std::string& signature);
 
-  /// The signature of host method `methodName`, or "" for a name the host never has.
-  [[nodiscard]] static std::string_view signatureOf(std::string_view methodName);
-
 protected:
-  /// Whether this backend answers `methodName` (one of the host's six).
-  [[nodiscard]] virtual bool provides(const std::string& methodName) const = 0;
+  /// Whether this backend has `methodName` with exactly `signature`.
+  [[nodiscard]] virtual bool provides(const std::string& methodName, const std::string& signature) const = 0;
   /// Runs the method with arguments that match its signature.
   virtual HostValue invoke(const std::string& methodName, const std::vector<HostValue>& arguments) = 0;
 };

@@ -333,17 +333,17 @@ void KeyValueStore::close() {
   impl_.reset();
 }
 
-std::string KeyValueStore::defaultFolder() {
+std::string KeyValueStore::defaultFolder(const std::string& name) {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && dataHome[0] == '/') {
-    return (fs::path(dataHome) / "yulox").string();
+    return (fs::path(dataHome) / name).string();
   }
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     const passwd* user = getpwuid(getuid());
     home = user != nullptr ? user->pw_dir : nullptr;
   }
-  return home != nullptr ? (fs::path(home) / ".local" / "share" / "yulox").string() : std::string();
+  return home != nullptr ? (fs::path(home) / ".local" / "share" / name).string() : std::string();
 }
 
 bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) const {

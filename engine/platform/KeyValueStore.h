@@ -37,8 +37,9 @@ public:
   /// Closes the database (sets are committed already). Idempotent.
   void close();
   [[nodiscard]] bool isOpen() const { return impl_ != nullptr; }
-  /// The user's data folder: $XDG_DATA_HOME/yulox, else ~/.local/share/yulox.
-  [[nodiscard]] static std::string defaultFolder();
+  /// The data folder of program `name` (a plain folder name):
+  /// $XDG_DATA_HOME/<name>, else ~/.local/share/<name>; "" without a home.
+  [[nodiscard]] static std::string defaultFolder(const std::string& name);
 
   /// The stored value, or `defaultValue` when the key was never written.
   [[nodiscard]] bool getBoolForKey(const std::string& key, bool defaultValue = false) const;

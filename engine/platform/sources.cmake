@@ -5,6 +5,4 @@ set(ENGINE_PLATFORM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AudioEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HostBridge.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/DesktopHost.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ScriptedHost.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ErrorBox.cpp)

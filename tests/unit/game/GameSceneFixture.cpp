@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/SceneFactory.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
+#include "menu/TitleMenu.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ engine::Director& director() {
 
 void GameSceneFixture::SetUp() {
   director().reset();
+  SceneFactory::registerScenes(&HelloWorld::createScene, &TitleMenu::createScene);
   director().setFrameSize({1080.0f, 1920.0f});
   director().setDesignResolutionSize(960.0f, 1706.0f);
   // The fixture folder holds only its maps.xml and comes first.
@@ -33,8 +36,8 @@ void GameSceneFixture::SetUp() {
                                                                              std::string(sheet) + ".png"));
   }
   auto scripted =
-      std::make_unique<engine::ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
-                                             [this](const std::string& line) { hostCalls.push_back(line); });
+      std::make_unique<ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
+                                     [this](const std::string& line) { hostCalls.push_back(line); });
   host = scripted.get();
   engine::HostBridge::install(std::move(scripted));
   engine::Random::seed(7);
@@ -47,7 +50,7 @@ void GameSceneFixture::SetUp() {
 void GameSceneFixture::TearDown() {
   director().reset();
   MapReader::resetInstance();
-  engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
+  engine::HostBridge::install(std::make_unique<ScriptedHost>());
   engine::AutoreleasePool::instance().drain();
   engine::KeyValueStore::instance().close();
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/ScriptedHost.h"
 #include "engine/base/Geometry.h"
-#include "engine/platform/ScriptedHost.h"
 #include "engine/scene/Scene.h"
 #include "game/HelloWorld.h"
 #include "level/GameMode.h"
@@ -46,8 +46,8 @@ protected:
   /// The collected host calls of one method name, as JSON lines.
   [[nodiscard]] std::vector<std::string> hostCallsOf(const std::string& method) const;
 
-  engine::Scene* scene = nullptr;        // the running scene; the director holds it
-  HelloWorld* game = nullptr;            // its layer
-  engine::ScriptedHost* host = nullptr;  // owned by the bridge
-  std::vector<std::string> hostCalls;    // one JSON line per call that reached the host
+  engine::Scene* scene = nullptr;      // the running scene; the director holds it
+  HelloWorld* game = nullptr;          // its layer
+  ScriptedHost* host = nullptr;        // owned by the bridge
+  std::vector<std::string> hostCalls;  // one JSON line per call that reached the host
 };

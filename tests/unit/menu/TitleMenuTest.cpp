@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/ScriptedHost.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
@@ -46,16 +46,16 @@ protected:
     TitleSceneFixture::SetUp();
     if (HasFatalFailure()) return;
     readLevels();
-    auto scripted = std::make_unique<engine::ScriptedHost>(
-        [] { return static_cast<float>(director().getTotalTime()); },
-        [this](const std::string& line) { hostCalls.push_back(line); });
+    auto scripted =
+        std::make_unique<ScriptedHost>([] { return static_cast<float>(director().getTotalTime()); },
+                                       [this](const std::string& line) { hostCalls.push_back(line); });
     host = scripted.get();
     engine::HostBridge::install(std::move(scripted));
   }
 
   void TearDown() override {
     TitleSceneFixture::TearDown();
-    engine::HostBridge::install(std::make_unique<engine::ScriptedHost>());
+    engine::HostBridge::install(std::make_unique<ScriptedHost>());
   }
 
   /// Starts a title scene on a screen of visible height `visibleHeight`.
@@ -78,8 +78,8 @@ protected:
     return node->getParent()->convertToWorldSpace(node->getPosition());
   }
 
-  engine::ScriptedHost* host = nullptr;  // owned by the bridge
-  std::vector<std::string> hostCalls;    // one JSON line per call that reached the host
+  ScriptedHost* host = nullptr;        // owned by the bridge
+  std::vector<std::string> hostCalls;  // one JSON line per call that reached the host
 };
 
 TEST_F(TitleMenuTest, FontSizesFollowTheScreenHeight) {

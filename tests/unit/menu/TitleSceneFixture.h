@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/SceneFactory.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -13,6 +14,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/HelloWorld.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
 #include "tests/unit/engine/platform/TempFolder.h"
@@ -31,6 +33,7 @@ protected:
 
   void SetUp() override {
     director().reset();
+    SceneFactory::registerScenes(&HelloWorld::createScene, &TitleMenu::createScene);
     engine::FileUtils::instance().setSearchPaths(searchPaths);
     ASSERT_TRUE(engine::KeyValueStore::instance().open(storeFolder.path().string()));
     for (const char* sheet : {"sheet_ui", "sheet_ui2", "sheet_particles"}) {

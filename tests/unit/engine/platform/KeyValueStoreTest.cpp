@@ -294,12 +294,12 @@ TEST(KeyValueStoreFolderTest, DefaultFolderFollowsXdgDataHome) {
   const std::string savedHome = oldHome != nullptr ? oldHome : "";
 
   setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(KeyValueStore::defaultFolder(), "/data/home/yulox");
+  EXPECT_EQ(KeyValueStore::defaultFolder("game"), "/data/home/game");
   setenv("HOME", "/home/player", 1);
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(KeyValueStore::defaultFolder(), "/home/player/.local/share/yulox");
+  EXPECT_EQ(KeyValueStore::defaultFolder("game"), "/home/player/.local/share/game");
   setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
-  EXPECT_EQ(KeyValueStore::defaultFolder(), "/home/player/.local/share/yulox");
+  EXPECT_EQ(KeyValueStore::defaultFolder("game"), "/home/player/.local/share/game");
 
   oldData != nullptr ? setenv("XDG_DATA_HOME", savedData.c_str(), 1) : unsetenv("XDG_DATA_HOME");
   oldHome != nullptr ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");

@@ -9,8 +9,6 @@
 
 #include "engine/platform/HostBridge.h"
 
-namespace engine {
-
 /// The host of tests and the headless driver: its answers are settings, and
 /// every call can be logged as one JSON line, e.g.
 /// {"host":"sendStartMap","args":[4,1]} or {"host":"getCloseReq","args":[],"result":false}.
@@ -20,8 +18,9 @@ namespace engine {
 ///   close=0|1       "getCloseReq" answers true (default 0)
 ///   close-after=S   "getCloseReq" answers true once the game clock reaches S seconds
 ///   missing=A,B     the methods A and B are missing (lookup fails); empty: none
-/// Void methods are accepted and do nothing.
-class ScriptedHost : public HostBridge {
+/// It answers the host's six methods (`kHostMethods`); void methods are
+/// accepted and do nothing.
+class ScriptedHost : public engine::HostBridge {
 public:
   using Clock = std::function<float()>;                  // game time in seconds
   using Sink = std::function<void(const std::string&)>;  // takes one JSON line, no '\n'
@@ -37,14 +36,15 @@ public:
   void setLogSink(Sink sink) { sink_ = std::move(sink); }
 
 protected:
-  [[nodiscard]] bool provides(const std::string& methodName) const override;
-  HostValue invoke(const std::string& methodName, const std::vector<HostValue>& arguments) override;
+  [[nodiscard]] bool provides(const std::string& methodName, const std::string& signature) const override;
+  engine::HostValue invoke(const std::string& methodName,
+                           const std::vector<engine::HostValue>& arguments) override;
 
 private:
   [[nodiscard]] bool closeRequested() const;
   [[nodiscard]] bool setMissing(const std::string& list);
-  void log(const std::string& methodName, const std::vector<HostValue>& arguments,
-           const HostValue& result) const;
+  void log(const std::string& methodName, const std::vector<engine::HostValue>& arguments,
+           const engine::HostValue& result) const;
 
   Clock clock_;
   Sink sink_;                 // empty: no log
@@ -53,5 +53,3 @@ private:
   std::optional<float> closeAfter_;  // game seconds
   std::set<std::string> missing_;    // method names whose lookup fails
 };
-
-}  // namespace engine

@@ -1,4 +1,4 @@
-#include "game/SoundEffects.h"
+#include "common/SoundEffects.h"
 
 #include "engine/platform/AudioEngine.h"
 #include "level/MapReader.h"

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The game's calls into its host activity: six static methods of the class
 // that `AppActivityClassName` names, reached through the engine's host bridge.
-// They live in game/ because both the title scene (menu/) and the game scene
-// (game/) make them, and menu/ may include game/'s public headers but not the
-// other way round.
+// They live in common/ because both the title scene (menu/) and the game scene
+// (game/) make them.
 //
 // Every call takes the same four steps: ask the bridge for the static method
 // (class path, name, signature); when the host lacks it, skip the call and
@@ -20,7 +21,28 @@
 /// form. Process-wide; the path belongs to the host.
 extern std::string AppActivityClassName;
 
+/// One of the host's static methods: its name and its signature in the
+/// virtual machine's type codes (see engine::HostBridge).
+struct HostMethod {
+  std::string_view name;
+  std::string_view signature;
+};
+
+/// The host's six methods; the host backends (the scripted host of tests and
+/// the driver, the desktop host) answer exactly these.
+inline constexpr std::array<HostMethod, 6> kHostMethods{{
+    {"getCloseReq", "()Z"},
+    {"exitGame", "()V"},
+    {"showFavorite", "()V"},
+    {"getBannerRatio", "()F"},
+    {"sendStartMap", "(II)V"},
+    {"rateTheApp", "()V"},
+}};
+
 struct HostCalls {
+  /// The signature of host method `methodName`, or "" for a name the host never has.
+  [[nodiscard]] static std::string_view signatureOf(std::string_view methodName);
+
   /// Launch height (points) of the balls when the host has no "getBannerRatio".
   static constexpr int kLaunchHeightWithoutBanner = 128;
 

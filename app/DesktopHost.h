@@ -6,14 +6,14 @@
 
 #include "engine/platform/HostBridge.h"
 
-namespace engine {
+namespace app {
 
 /// The host of the desktop program, answering as a desktop player expects: no
 /// close request ever; "exitGame" ends the game through the hook; the favourite
 /// and rating buttons open their configured web links in the desktop browser
 /// (nothing without a link); a window has no banner, so "getBannerRatio" is
 /// missing; "sendStartMap" is accepted and does nothing.
-class DesktopHost : public HostBridge {
+class DesktopHost : public engine::HostBridge {
 public:
   /// Web links (http or https); an empty link makes its button do nothing.
   struct Links {
@@ -33,8 +33,9 @@ public:
   [[nodiscard]] static bool isWebUrl(const std::string& url);
 
 protected:
-  [[nodiscard]] bool provides(const std::string& methodName) const override;
-  HostValue invoke(const std::string& methodName, const std::vector<HostValue>& arguments) override;
+  [[nodiscard]] bool provides(const std::string& methodName, const std::string& signature) const override;
+  engine::HostValue invoke(const std::string& methodName,
+                           const std::vector<engine::HostValue>& arguments) override;
 
 private:
   static std::string checkedLink(std::string url, const char* what);
@@ -45,4 +46,4 @@ private:
   UrlOpener openUrl_;
 };
 
-}  // namespace engine
+}  // namespace app

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/HostCalls.h"
+#include "common/ScriptedHost.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/ScriptedHost.h"
-#include "game/HostCalls.h"
 
 namespace {
 
@@ -14,17 +14,17 @@ namespace {
 class HostCallsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto scripted = std::make_unique<engine::ScriptedHost>(
+    auto scripted = std::make_unique<ScriptedHost>(
         [] { return 0.0f; }, [this](const std::string& line) { calls.push_back(line); });
     host = scripted.get();
     engine::HostBridge::install(std::move(scripted));
   }
-  void TearDown() override { engine::HostBridge::install(std::make_unique<engine::ScriptedHost>()); }
+  void TearDown() override { engine::HostBridge::install(std::make_unique<ScriptedHost>()); }
 
   void set(const char* name, const char* value) { ASSERT_TRUE(host->set(name, value)); }
 
-  engine::ScriptedHost* host = nullptr;  // owned by the bridge
-  std::vector<std::string> calls;        // one JSON line per call that reached the host
+  ScriptedHost* host = nullptr;    // owned by the bridge
+  std::vector<std::string> calls;  // one JSON line per call that reached the host
 };
 
 TEST_F(HostCallsTest, EachCallReachesItsMethodWithItsArguments) {

@@ -1,11 +1,13 @@
-#include "engine/platform/ScriptedHost.h"
+#include "common/ScriptedHost.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
 
-namespace engine {
+#include "common/HostCalls.h"
+
+using engine::HostValue;
 
 namespace {
 
@@ -101,7 +103,7 @@ bool ScriptedHost::setMissing(const std::string& list) {
   for (std::size_t start = 0; start < list.size();) {
     const std::size_t comma = std::min(list.find(',', start), list.size());
     const std::string name = list.substr(start, comma - start);
-    if (signatureOf(name).empty()) {
+    if (HostCalls::signatureOf(name).empty()) {
       return refuse("missing", list, ("\"" + name + "\" is not a host method").c_str());
     }
     names.insert(name);
@@ -111,8 +113,9 @@ bool ScriptedHost::setMissing(const std::string& list) {
   return true;
 }
 
-bool ScriptedHost::provides(const std::string& methodName) const {
-  return !missing_.contains(methodName);
+bool ScriptedHost::provides(const std::string& methodName, const std::string& signature) const {
+  const std::string_view known = HostCalls::signatureOf(methodName);
+  return !known.empty() && known == signature && !missing_.contains(methodName);
 }
 
 HostValue ScriptedHost::invoke(const std::string& methodName, const std::vector<HostValue>& arguments) {
@@ -145,5 +148,3 @@ void ScriptedHost::log(const std::string& methodName, const std::vector<HostValu
   }
   sink_(line + "}");
 }
-
-}  // namespace engine

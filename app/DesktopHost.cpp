@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopHost.h"
+#include "app/DesktopHost.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -10,7 +10,9 @@
 #include <cstring>
 #include <utility>
 
-namespace engine {
+#include "common/HostCalls.h"
+
+namespace app {
 
 DesktopHost::DesktopHost(std::function<void()> exitGame, Links links, UrlOpener openUrl)
     : exitGame_(std::move(exitGame)),
@@ -66,11 +68,13 @@ void DesktopHost::openInBrowser(const std::string& url) {
   }
 }
 
-bool DesktopHost::provides(const std::string& methodName) const {
-  return methodName != "getBannerRatio";
+bool DesktopHost::provides(const std::string& methodName, const std::string& signature) const {
+  const std::string_view known = HostCalls::signatureOf(methodName);
+  return !known.empty() && known == signature && methodName != "getBannerRatio";
 }
 
-HostValue DesktopHost::invoke(const std::string& methodName, const std::vector<HostValue>& /*arguments*/) {
+engine::HostValue DesktopHost::invoke(const std::string& methodName,
+                                      const std::vector<engine::HostValue>& /*arguments*/) {
   if (methodName == "getCloseReq") {
     return false;
   }
@@ -90,4 +94,4 @@ void DesktopHost::open(const std::string& url) const {
   }
 }
 
-}  // namespace engine
+}  // namespace app

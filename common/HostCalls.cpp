@@ -1,5 +1,6 @@
-#include "game/HostCalls.h"
+#include "common/HostCalls.h"
 
+#include <cassert>
 #include <variant>
 #include <vector>
 
@@ -13,10 +14,12 @@ namespace {
 /// lacks it; else call it with `arguments` and hand back its answer. The
 /// method handle goes out of scope at the end, which releases the bridge's
 /// hold on the host class.
-std::optional<engine::HostValue> callHost(const char* name, const char* signature,
+std::optional<engine::HostValue> callHost(std::string_view name,
                                           const std::vector<engine::HostValue>& arguments = {}) {
-  const std::optional<engine::HostBridge::Method> method =
-      engine::HostBridge::instance().getStaticMethodInfo(AppActivityClassName, name, signature);
+  const std::string_view signature = HostCalls::signatureOf(name);
+  assert(!signature.empty() && "one of the host's methods");
+  const std::optional<engine::HostBridge::Method> method = engine::HostBridge::instance().getStaticMethodInfo(
+      AppActivityClassName, std::string(name), std::string(signature));
   if (!method) return std::nullopt;
   return (*method)(arguments);
 }
@@ -31,20 +34,27 @@ std::optional<T> answerOf(const std::optional<engine::HostValue>& answer) {
 
 }  // namespace
 
+std::string_view HostCalls::signatureOf(std::string_view methodName) {
+  for (const HostMethod& method : kHostMethods) {
+    if (method.name == methodName) return method.signature;
+  }
+  return {};
+}
+
 bool HostCalls::getCloseReq() {
-  return answerOf<bool>(callHost("getCloseReq", "()Z")).value_or(false);
+  return answerOf<bool>(callHost("getCloseReq")).value_or(false);
 }
 
 void HostCalls::exitGame() {
-  (void)callHost("exitGame", "()V");
+  (void)callHost("exitGame");
 }
 
 void HostCalls::showFavorite() {
-  (void)callHost("showFavorite", "()V");
+  (void)callHost("showFavorite");
 }
 
 std::optional<float> HostCalls::getBannerRatio() {
-  return answerOf<float>(callHost("getBannerRatio", "()F"));
+  return answerOf<float>(callHost("getBannerRatio"));
 }
 
 int HostCalls::bannerLaunchHeight(float visibleHeight) {
@@ -54,9 +64,9 @@ int HostCalls::bannerLaunchHeight(float visibleHeight) {
 }
 
 void HostCalls::sendStartMap(int selectedSubmap, int selectedCategory) {
-  (void)callHost("sendStartMap", "(II)V", {selectedSubmap, selectedCategory});
+  (void)callHost("sendStartMap", {selectedSubmap, selectedCategory});
 }
 
 void HostCalls::rateTheApp() {
-  (void)callHost("rateTheApp", "()V");
+  (void)callHost("rateTheApp");
 }

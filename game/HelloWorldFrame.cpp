@@ -1,0 +1,21 @@
+// The game scene's frame step: what happens in every frame of play.
+#include "game/HelloWorld.h"
+
+void HelloWorld::startFrameStep() {
+  schedule([this](float dt) { ballListUpdater(dt); }, 0.0f, "ballListUpdater");
+}
+
+// Fires the requested shot, then moves every flying ball once, in child
+// order, also when a ball before it leaves ballsNode during its move.
+void HelloWorld::ballListUpdater(float dt) {
+  if (shotRequested) {
+    shotBall();
+    shotRequested = false;
+  }
+  std::size_t i = 0;
+  while (i < ballsNode->getChildrenCount()) {
+    if (!moveBall(ballsNode->getChildren()[i], dt)) {
+      ++i;
+    }
+  }
+}

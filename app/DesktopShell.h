@@ -31,8 +31,7 @@ namespace app {
 /// frames, each one drawn. `host` is the scripted host when there is one;
 /// `factory` makes the application. Returns the exit status: 1 at once, after
 /// one line on standard error that suggests --headless, without a display.
-[[nodiscard]] int runDesktop(const Options& options, ScriptedHost* host,
-                             const ApplicationFactory& factory);
+[[nodiscard]] int runDesktop(const Options& options, ScriptedHost* host, const ApplicationFactory& factory);
 
 /// The shapes the game's picture may take, as height per width: from 3:4 to
 /// 9:21 (width : height). A window or surface of another shape shows the

@@ -2,11 +2,10 @@
 #include "game/HelloWorld.h"
 
 #include "common/HostCalls.h"
+#include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
-#include "common/HostCalls.h"
-#include "common/SoundEffects.h"
 #include "level/MapReader.h"
 
 HelloWorld* currentScene = nullptr;

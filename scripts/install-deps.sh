@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run; with --test
-# also those its tests, benchmarks and lint need. Installs only what is
-# missing. As root it runs apt-get; otherwise it prints the command to run.
+# also those its tests, benchmarks, lint, format check and fuzz targets
+# need. Installs only what is missing. As root it runs apt-get; otherwise it
+# prints the command to run.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libexpat1-dev libsqlite3-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-tidy sqlite3)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
+             clang-tidy clang-format clang libclang-rt-14-dev)
 fi
 
 missing=()

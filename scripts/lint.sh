@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
-mapfile -t files < <(git ls-files 'engine/*.cpp' 'level/*.cpp' 'game/*.cpp' 'menu/*.cpp' 'app/*.cpp')
+mapfile -t files < <(git ls-files 'engine/*.cpp' 'level/*.cpp' 'common/*.cpp' 'game/*.cpp' 'menu/*.cpp' 'app/*.cpp')
 if [[ ${#files[@]} -eq 0 ]]; then
   echo "lint: no sources"
   exit 0

@@ -40,7 +40,7 @@ void runFrameLoop(engine::DesktopWindow& window, WindowEventHandler& handler) {
       continue;
     }
     const double now = engine::DesktopWindow::now();
-    const double interval = director.getAnimationInterval();
+    const double interval = static_cast<double>(director.getAnimationInterval());
     if (now - last < interval) {
       engine::DesktopWindow::sleep(interval - (now - last));
       continue;

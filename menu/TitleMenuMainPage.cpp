@@ -127,13 +127,13 @@ engine::MenuItem* TitleMenu::getMenuItemFormated(const std::string& background, 
                                                  engine::Color3B iconColor,
                                                  engine::MenuItem::Callback callback,
                                                  engine::Vec2 iconOffset) {
-  auto image = [&](engine::Color3B backgroundColor) {
+  auto image = [&](engine::Color3B fill) {
     engine::Node* base = titleSprite(background);
     engine::Node* symbol = titleSprite(icon);
     const engine::Size size = base->getContentSize();
     symbol->setPosition(iconOffset + engine::Vec2{size.width * 0.5f, size.height * 0.5f});
     symbol->setColor(iconColor);
-    base->setColor(backgroundColor);
+    base->setColor(fill);
     base->addChild(symbol);
     return base;
   };

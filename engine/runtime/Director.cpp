@@ -67,7 +67,7 @@ bool Director::isInTransition() const {
 
 std::optional<Color4B> Director::getTransitionOverlay() const {
   if (!fade_) return std::nullopt;
-  const double duration = fade_->duration;
+  const double duration = static_cast<double>(fade_->duration);
   const double half = duration * 0.5;
   const double left = fade_->elapsed < half ? fade_->elapsed : duration - fade_->elapsed;
   const double fraction = std::clamp(left / half, 0.0, 1.0);
@@ -94,11 +94,11 @@ void Director::startFade(SceneRequest request) {
 
 void Director::stepFade(float dt) {
   fade_->elapsed += static_cast<double>(dt);
-  if (fade_->incoming && Scheduler::hasReached(fade_->elapsed, fade_->duration * 0.5f)) {
+  if (fade_->incoming && Scheduler::hasReached(fade_->elapsed, static_cast<double>(fade_->duration * 0.5f))) {
     swapRunningScene(std::move(fade_->incoming));
     fade_->incoming.reset();
   }
-  if (Scheduler::hasReached(fade_->elapsed, fade_->duration)) {
+  if (Scheduler::hasReached(fade_->elapsed, static_cast<double>(fade_->duration))) {
     fade_.reset();
     eventDispatcher_->setEnabled(true);
   }

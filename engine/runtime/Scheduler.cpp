@@ -52,9 +52,9 @@ void Scheduler::schedule(const void* target, const std::string& key, Callback ca
   entry->target = target;
   entry->key = key;
   entry->callback = std::move(callback);
-  entry->interval = interval;
+  entry->interval = static_cast<double>(interval);
   entry->remaining = repeat;
-  entry->nextDue = delay > 0.0f ? delay : interval;
+  entry->nextDue = static_cast<double>(delay > 0.0f ? delay : interval);
   entry->paused = paused;
   timers_.push_back(std::move(entry));
 }

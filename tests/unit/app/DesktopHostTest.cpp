@@ -25,15 +25,6 @@ bool hasMethod(engine::HostBridge& host, const char* method, const char* signatu
   return host.getStaticMethodInfo(kActivity, method, signature).has_value();
 }
 
-struct Lookup {
-  const char* method;
-  const char* signature;
-};
-
-constexpr Lookup kSixMethods[] = {{"getCloseReq", "()Z"},    {"exitGame", "()V"},
-                                  {"showFavorite", "()V"},   {"getBannerRatio", "()F"},
-                                  {"sendStartMap", "(II)V"}, {"rateTheApp", "()V"}};
-
 class DesktopHostTest : public ::testing::Test {
 protected:
   DesktopHost makeHost(DesktopHost::Links links) {

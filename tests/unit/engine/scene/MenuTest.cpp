@@ -225,7 +225,7 @@ TEST_F(MenuTest, OnlyTheItemTheTouchStartedOnBelongsToIt) {
 
 TEST_F(MenuTest, TopmostOfOverlappingItemsTakesTheTouch) {
   MenuItem* above = addItem({110, 100}, 1);
-  MenuItem* below = addItem({90, 100}, -1);
+  addItem({90, 100}, -1);  // below the first, where they overlap
   ASSERT_TRUE(menu->touchBegan({100, 100}));
   menu->touchEnded({100, 100});
   EXPECT_EQ(activations, (std::vector<MenuItem*>{above}));

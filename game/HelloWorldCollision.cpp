@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
@@ -12,6 +13,7 @@
 #include "game/SoundEffects.h"
 #include "level/GameMap.h"
 #include "level/GameMapRing.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 
 namespace {
@@ -79,7 +81,7 @@ bool HelloWorld::hitRing(Ball* ball) {
   float alpha = std::atan2(from.y, from.x);
   if (alpha < 0.0f) alpha += kTwoPi;
 
-  const float shellWidth = static_cast<float>(MapReader::getInstance()->shellWidth);
+  const float shellWidth = LevelLimits::distance(MapReader::getInstance()->shellWidth);
   const int ringCount = static_cast<int>(mapNode->getChildrenCount());
   for (int i = ringCount - 1; i >= 0; --i) {
     if (isExpansion && i < ringCount - 1 - expandedRings) break;  // not pushed out yet
@@ -205,8 +207,9 @@ bool HelloWorld::clearTerminationRing(engine::Node* ring, int ringIndex) {
   float scale = 0.0f;
   if (ringIndex > 0 && halfWidth > 0.0f) {
     const MapReader* reader = MapReader::getInstance();
-    const float edge = static_cast<float>(reader->startRadius + reader->getShellDistance() * (ringIndex - 1) -
-                                          2 * reader->shellWidth);
+    const float edge = LevelLimits::distance(
+        static_cast<double>(reader->startRadius) +
+        static_cast<double>(reader->getShellDistance()) * (ringIndex - 1) - 2.0 * reader->shellWidth);
     scale = edge / halfWidth;
   }
   terminationMarker->runAction(engine::ScaleTo::create(kMarkerShrinkTime, scale));
@@ -219,9 +222,11 @@ void HelloWorld::reverseRing(engine::Node* ring, int ringIndex) {
   if (map == nullptr || ringIndex >= static_cast<int>(map->rings.size())) return;
   const bool reversed = ring->getActionByTag(kRingReversedTurnTag) != nullptr;
   ring->stopActionByTag(reversed ? kRingReversedTurnTag : kRingTurnTag);
-  const float degrees =
-      (reversed ? 1.0f : -1.0f) * map->rings[static_cast<std::size_t>(ringIndex)]->speed * 360.0f;
-  engine::Action* turn = engine::RepeatForever::create(engine::RotateBy::create(reader->shellSpeed, degrees));
-  turn->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
-  ring->runAction(turn);
+  const std::optional<LevelLimits::Turn> turn =
+      LevelLimits::ringTurn(map->rings[static_cast<std::size_t>(ringIndex)]->speed, reader->shellSpeed);
+  if (!turn) return;  // a ring that stands still has nothing to reverse
+  engine::Action* action = engine::RepeatForever::create(
+      engine::RotateBy::create(turn->seconds, (reversed ? 1.0f : -1.0f) * turn->degrees));
+  action->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
+  ring->runAction(action);
 }

@@ -1,0 +1,42 @@
+#include "level/LevelLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace LevelLimits {
+
+std::optional<Turn> ringTurn(float turns, float seconds) {
+  if (!std::isfinite(turns) || !std::isfinite(seconds) || !(seconds > 0.0f)) return std::nullopt;
+  const float period = std::max(seconds, kMinSeconds);
+  // At most one turn per kMinSeconds, computed in double so that nothing overflows.
+  const double most = static_cast<double>(period) / static_cast<double>(kMinSeconds);
+  const double bounded = std::clamp(static_cast<double>(turns), -most, most);
+  return Turn{period, static_cast<float>(bounded * 360.0)};
+}
+
+std::optional<float> period(float seconds) {
+  if (!std::isfinite(seconds) || seconds == 0.0f) return std::nullopt;
+  return std::copysign(std::max(std::fabs(seconds), kMinSeconds), seconds);
+}
+
+float flightSeconds(float seconds) {
+  if (!(seconds > 0.0f)) return kMinSeconds;  // also not a number
+  return std::clamp(seconds, kMinSeconds, kMaxFlightSeconds);
+}
+
+float distance(double points) {
+  if (std::isnan(points)) return 0.0f;
+  return static_cast<float>(
+      std::clamp(points, -static_cast<double>(kMaxDistance), static_cast<double>(kMaxDistance)));
+}
+
+float linePosition(float position) {
+  if (std::isnan(position)) return 0.0f;
+  return std::clamp(position, -kMaxLinePosition, kMaxLinePosition);
+}
+
+std::size_t capped(std::size_t count, std::size_t limit) {
+  return std::min(count, limit);
+}
+
+}  // namespace LevelLimits

@@ -7,11 +7,14 @@ namespace LevelLimits {
 
 std::optional<Turn> ringTurn(float turns, float seconds) {
   if (!std::isfinite(turns) || !std::isfinite(seconds) || !(seconds > 0.0f)) return std::nullopt;
-  const float period = std::max(seconds, kMinSeconds);
-  // At most one turn per kMinSeconds, computed in double so that nothing overflows.
-  const double most = static_cast<double>(period) / static_cast<double>(kMinSeconds);
-  const double bounded = std::clamp(static_cast<double>(turns), -most, most);
-  return Turn{period, static_cast<float>(bounded * 360.0)};
+  // In double, so that nothing overflows: a period beyond the longest keeps
+  // its rate of turning; at most one turn per kMinSeconds.
+  const double period = std::clamp(static_cast<double>(seconds), static_cast<double>(kMinSeconds),
+                                   static_cast<double>(kMaxTurnSeconds));
+  const double rate = static_cast<double>(turns) / std::max(static_cast<double>(seconds), period);
+  const double most = 1.0 / static_cast<double>(kMinSeconds);
+  const double degrees = std::clamp(rate, -most, most) * period * 360.0;
+  return Turn{static_cast<float>(period), static_cast<float>(degrees)};
 }
 
 std::optional<float> period(float seconds) {

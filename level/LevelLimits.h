@@ -25,6 +25,8 @@ inline constexpr float kMaxLinePosition = 4.0f;
 /// The shortest period (seconds) of a ring's or the launcher's turn, a line's
 /// loop and a ball's flight to the centre: nothing turns or loops faster than 20 times a second.
 inline constexpr float kMinSeconds = 0.05f;
+/// The longest period of one step of a ring's turn (seconds): a day.
+inline constexpr float kMaxTurnSeconds = 86400.0f;
 /// The longest flight of a ball to the centre (seconds).
 inline constexpr float kMaxFlightSeconds = 600.0f;
 
@@ -36,8 +38,9 @@ struct Turn {
 
 /// A ring turning `turns` (its speed) every `seconds` (shellSpeed): nullopt,
 /// the ring stands still, when either is not a number or infinite, or the
-/// period is not above 0; a shorter period than kMinSeconds is raised to it,
-/// and more than one turn per kMinSeconds is cut to that.
+/// period is not above 0. The period lies within kMinSeconds and
+/// kMaxTurnSeconds (a longer one keeps its rate of turning), and more than
+/// one turn per kMinSeconds is cut to that: the degrees stay finite.
 std::optional<Turn> ringTurn(float turns, float seconds);
 /// The signed period of one turn (the launcher's, or a line's loop): nullopt,
 /// it stands still, when it is 0, not a number or infinite; otherwise at least

@@ -293,7 +293,7 @@ void HelloWorld::startRingTurning(engine::Node* ringNode, float speed) {
 // its ends lie on rays from the centre.
 void HelloWorld::getArcPoly(unsigned step, float radius, float arc, float startAngle,
                             engine::DrawNode* drawNode, engine::Color4F color) {
-  radius = LevelLimits::distance(radius);
+  radius = LevelLimits::distance(static_cast<double>(radius));
   const double pieces = std::min(std::ceil(static_cast<double>(radius) * kTwoPi *
                                            (static_cast<double>(arc) / kTwoPi) / static_cast<double>(step)),
                                  static_cast<double>(LevelLimits::kMaxArcPieces));

@@ -8,7 +8,7 @@
 #
 #   run_hostile_test.sh YULOX STATE_PICK E2E_DIR FIXTURE
 #
-# FIXTURE is a level file; the expected output is
+# Both run under a memory cap. FIXTURE is a level file; the expected output is
 # E2E_DIR/expected/hostile.NAME.out for the file NAME.xml.
 set -euo pipefail
 
@@ -25,6 +25,14 @@ name=$(basename "$fixture" .xml)
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 make_work_folder
 cp "$fixture" "$work/$name.xml"
+
+# A memory cap: 1 GB of resident memory under the address sanitizer (which
+# reserves far more address space than it uses), else 2 GB of address space.
+if ldd "$yulox" 2>/dev/null | grep -q libasan; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1024"
+else
+  ulimit -v 2097152
+fi
 
 status=0
 run_headless "$work" "$yulox" --check-levels "$name.xml" >"$work/out" 2>"$work/err" || status=$?

@@ -374,6 +374,16 @@ void LevelChecker::finish(const MapReader& reader) {
            shown(1.0f / LevelLimits::kMinSeconds) + " times a second: the game turns it no faster");
     }
   }
+  for (const engine::RefPtr<GameWorld>& world : reader.worlds) {
+    for (std::size_t list = 0; list < GameMode::listCount; ++list) {
+      const std::vector<int>& maps = world->categoryMaps[list];
+      if (maps.size() <= LevelLimits::kMaxGridSlots) continue;
+      const auto first = static_cast<std::size_t>(maps[LevelLimits::kMaxGridSlots]);
+      if (first < mapPlaces.size()) current = mapPlaces[first];
+      warn("the " + std::string(kModeNames[list]) + " list has " + counted(maps.size(), "map") +
+           ": its level grid shows the first " + std::to_string(LevelLimits::kMaxGridSlots));
+    }
+  }
   for (const SeperatorCheck& check : seperatorChecks) {
     if (check.world < 0 || static_cast<std::size_t>(check.world) >= reader.worlds.size()) continue;
     const std::size_t maps = reader.worlds[static_cast<std::size_t>(check.world)]

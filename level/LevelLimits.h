@@ -13,11 +13,12 @@ namespace LevelLimits {
 /// Level files larger than this are refused before they are read.
 inline constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{16} << 20;
 /// At most this many are built, the first ones in file order.
-inline constexpr std::size_t kMaxRings = 64;        // rings of one map
-inline constexpr std::size_t kMaxSegments = 128;    // segments of one ring or line
-inline constexpr std::size_t kMaxLines = 32;        // lines of one map
-inline constexpr std::size_t kMaxColorBalls = 256;  // waiting balls of one colour map
-inline constexpr int kMaxArcPieces = 1024;          // drawn pieces of one ring segment
+inline constexpr std::size_t kMaxRings = 64;         // rings of one map
+inline constexpr std::size_t kMaxSegments = 128;     // segments of one ring or line
+inline constexpr std::size_t kMaxLines = 32;         // lines of one map
+inline constexpr std::size_t kMaxColorBalls = 256;   // waiting balls of one colour map
+inline constexpr std::size_t kMaxGridSlots = 50000;  // slots of one level grid: the first maps of its list
+inline constexpr int kMaxArcPieces = 1024;           // drawn pieces of one ring segment
 /// Radii, ring distances and widths lie within about four screen widths (design points).
 inline constexpr int kMaxDistance = 4000;
 /// A line rests at most this many times 0.6 x the visible height from the bottom.

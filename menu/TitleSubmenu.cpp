@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/HelloWorld.h"
 #include "game/SoundEffects.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 #include "menu/GridLayout.h"
 #include "menu/ModeNames.h"
@@ -128,7 +129,9 @@ void TitleSubmenu::reloadData() {
       world != nullptr ? world->getSeperators(category) : RefList<CategorySeperator>{};
   separatorNode->removeAllChildren();
   expertLockNode->setVisible(expertLocked);
-  const int positions = world != nullptr ? static_cast<int>(world->getMapsByCategory(category).size()) : 0;
+  // A list longer than any level design would hold shows its first maps only.
+  const std::size_t listed = world != nullptr ? world->categoryMaps[GameMode::listIndex(category)].size() : 0;
+  const auto positions = static_cast<int>(LevelLimits::capped(listed, LevelLimits::kMaxGridSlots));
 
   GridLayout::Input input;
   input.positions = positions;

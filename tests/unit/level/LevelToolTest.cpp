@@ -1,7 +1,9 @@
 // The level tools as functions: JSON floats read back, checker findings.
 #include <charconv>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LevelTestSupport.h"
 #include "engine/platform/FileUtils.h"
@@ -112,8 +114,16 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
       {"<map name=\"a\"/>\n<shell bin=\"" + std::string(129, '0') + "\" speed=\"1\"/>", 3,
        "\"shell\" has 129 segments, more than 128: the game builds the first 128"},
   };
+  std::string longList = "<world/>";
+  for (int i = 0; i <= 50000; ++i)
+    longList += (i == 50000 ? "\n<map name=\"m" : "<map name=\"m") + std::to_string(i) + "\"/>";
+  const FindingCase more[] = {
+      {longList, 3, "the classic list has 50001 maps: its level grid shows the first 50000"},
+  };
+  std::vector<FindingCase> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
   int run = 0;
-  for (const FindingCase& c : cases) {
+  for (const FindingCase& c : all) {
     const std::string name = "case" + std::to_string(run++) + ".xml";
     writeFile(name, levelXml(c.body));
     const std::string path = (folder / name).string();

@@ -16,7 +16,7 @@ namespace engine {
 /// synchronous=FULL: a process killed after a set returns true has lost
 /// nothing, and a power cut leaves the old or the new value. Another running
 /// copy of the game (or any program) may use the same file. No call waits for
-/// it long: opening waits at most about 2 s for a lock, a set at most a few
+/// it long: opening waits at most about 2 s for a lock, a set at most about 10
 /// ms. A value that cannot be written now is kept (reads see it) and written
 /// by the next set or retryPending as soon as the file is free; savePending
 /// waits for that at exit and names what could not be saved. One "store:"

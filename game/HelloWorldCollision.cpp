@@ -37,7 +37,9 @@ constexpr float kMarkerShrinkTime = 0.3f;
 /// a ring node rotated by `rotationDegrees` (clockwise). The rotation is cut to
 /// whole degrees first.
 float angleInRingFrame(float alpha, float rotationDegrees) {
-  int rho = static_cast<int>(rotationDegrees) % 360;  // truncating: keeps the rotation's sign
+  // Whole degrees modulo 360, truncating (the sign is kept); taken with fmod
+  // so that a rotation beyond the range of int, after days of turning, stays defined.
+  int rho = std::isfinite(rotationDegrees) ? static_cast<int>(std::fmod(rotationDegrees, 360.0f)) : 0;
   if (rho < 0) rho += 360;
   float beta = alpha + static_cast<float>(rho) * kRadiansPerDegree;
   if (beta < 0.0f) beta += kTwoPi;

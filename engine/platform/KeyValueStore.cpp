@@ -447,12 +447,13 @@ bool KeyValueStore::open(const std::string& folder) {
     return true;
   }
   if (attempt.busy) {
-    // Played on without it; every later call tries again, and values set
+    // Played on without it: reads give defaults (a map read now stays not done
+    // for the run), every later call tries to set it up again, and values set
     // meanwhile are kept until then.
     std::fprintf(
         stderr,
-        "store: %s stayed locked by another process for %lld s; saved progress shows once it is free, "
-        "and new progress is kept and saved then\n",
+        "store: %s stayed locked by another process for %lld s; playing on without its saved progress, "
+        "and new progress is kept and saved when it is free\n",
         path.c_str(),
         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kOpenWait).count()));
     impl->trouble = Trouble::locked;

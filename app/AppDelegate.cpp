@@ -9,9 +9,11 @@
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/ErrorBox.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Scheduler.h"
 #include "engine/scene/Label.h"
 #include "game/HelloWorld.h"
 #include "menu/TitleMenu.h"
@@ -21,6 +23,8 @@ namespace {
 /// The boot scene's label: font and point size.
 constexpr const char* kLoadingFont = kGameFont;
 constexpr float kLoadingFontSize = 72.0f;
+/// Seconds between two tries to write the values the store kept.
+constexpr float kStoreRetryInterval = 0.25f;
 
 bool startFailed = false;  // set by failStart, for the program's exit status; a new application clears it
 
@@ -84,6 +88,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
   loading->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   boot->addChild(loading);
   director.runWithScene(boot);
+  // Values the store could not write yet (another process holds its file)
+  // are written from the frame loop as soon as it is free, never waiting.
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  director.getScheduler().schedule(
+      &store, "store.retry", [&store](float) { (void)store.retryPending(); }, kStoreRetryInterval,
+      engine::Scheduler::kRepeatForever, 0.0f, false);
   return true;
 }
 

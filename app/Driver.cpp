@@ -1,6 +1,7 @@
 #include "app/Driver.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -46,6 +47,11 @@ int Driver::run(std::istream& in) {
 
 int Driver::runFile(const std::string& path) {
   if (path == "-") return run(std::cin);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    err_ << "script: '" << path << "' is a folder, not a script" << std::endl;
+    return 1;
+  }
   std::ifstream file(path);
   if (!file) {
     err_ << "script: cannot read '" << path << "'" << std::endl;

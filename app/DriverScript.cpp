@@ -74,13 +74,20 @@ std::string readArguments(DriverCommand& command, std::string_view word,
   switch (command.kind) {
     case Kind::Frames: {
       const auto frames = parseNumber<int>(args[0]);
-      if (!frames || *frames < 0) return badNumber(word, "a frame count >= 0", args[0]);
+      if (!frames || *frames < 0 || *frames > DriverCommand::kMaxFrames) {
+        return badNumber(word, "a frame count from 0 to " + std::to_string(DriverCommand::kMaxFrames),
+                         args[0]);
+      }
       command.frames = *frames;
       return {};
     }
     case Kind::Wait: {
       const auto seconds = parseNumber<float>(args[0]);
-      if (!seconds || *seconds < 0.0f) return badNumber(word, "seconds >= 0", args[0]);
+      if (!seconds || *seconds < 0.0f || *seconds > DriverCommand::kMaxSeconds) {
+        return badNumber(word,
+                         "seconds from 0 to " + std::to_string(static_cast<int>(DriverCommand::kMaxSeconds)),
+                         args[0]);
+      }
       command.seconds = *seconds;
       return {};
     }

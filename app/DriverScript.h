@@ -16,8 +16,12 @@ struct DriverCommand {
   enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Quit };
 
   Kind kind = Kind::Frames;
-  int frames = 0;        // Frames: how many, >= 0
-  float seconds = 0.0f;  // Wait: game time, >= 0
+  /// The longest run one command may ask for: an hour of game time.
+  static constexpr int kMaxFrames = 60 * 60 * 60;
+  static constexpr float kMaxSeconds = 60.0f * 60.0f;
+
+  int frames = 0;        // Frames: how many, 0 to kMaxFrames
+  float seconds = 0.0f;  // Wait: game time, 0 to kMaxSeconds
   engine::Vec2 point;    // Tap, Down, Move, Up: design points, y up; Click: window pixels, y down
   engine::KeyCode key = engine::KeyCode::Unknown;  // Key
   std::string name;                                // Shot: the PNG file; Host: the answer's name

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,9 @@ std::string executablePath(const char* argv0) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string(argv0) : self.string();
 }
+
+/// How long the end of a run waits for the store's file to be free.
+constexpr std::chrono::seconds kExitSaveWait{3};
 
 /// A file every assets folder holds.
 constexpr const char* kAssetsMarker = kGameFont;
@@ -127,6 +131,9 @@ int runProgram(const Options& options, const std::string& executablePath, const 
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
   const int status =
       options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);
+  // Progress the store could not write yet gets a last chance; what stays
+  // unsaved is named on stderr.
+  (void)engine::KeyValueStore::instance().savePending(kExitSaveWait);
   // A game that could not start (its level file is missing or broken) ends
   // its main loop itself; the run must still fail.
   return AppDelegate::hasStartFailed() ? 1 : status;

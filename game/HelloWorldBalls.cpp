@@ -5,6 +5,7 @@
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 
 namespace {
@@ -107,8 +108,8 @@ bool HelloWorld::flyAtCentre(Ball* ball, float t) const {
   const engine::Vec2 centre = centerSprite->getPosition();
   const float launcherRadius = kLauncherRadiusFactor * engine::Director::getInstance().getVisibleSize().width;
   // cy x t / ballSpeed, in the launcher's terms.
-  const float length =
-      (centre.y / launcherRadius) * (t * launcherRadius / MapReader::getInstance()->ballSpeed);
+  const float length = (centre.y / launcherRadius) *
+                       (t * launcherRadius / LevelLimits::flightSeconds(MapReader::getInstance()->ballSpeed));
   const engine::Vec2 before = (centre - ball->getPosition()).normalized();
   ball->setPosition(ball->getPosition() + before * length);
   const engine::Vec2 after = (centre - ball->getPosition()).normalized();
@@ -117,7 +118,7 @@ bool HelloWorld::flyAtCentre(Ball* ball, float t) const {
 
 bool HelloWorld::riseToCentre(Ball* ball, float t) const {
   const float cy = centerSprite->getPositionY();
-  float y = ball->getPositionY() + t * cy / MapReader::getInstance()->ballSpeed;
+  float y = ball->getPositionY() + t * cy / LevelLimits::flightSeconds(MapReader::getInstance()->ballSpeed);
   const bool reached = y >= cy;
   if (reached) y = cy - (y - cy);  // the overshoot is mirrored below the centre
   ball->setPositionY(y);

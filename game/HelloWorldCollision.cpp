@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
@@ -12,6 +13,7 @@
 #include "game/ShellSegment.h"
 #include "level/GameMap.h"
 #include "level/GameMapRing.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 #include "level/ShellCodes.h"
 
@@ -32,7 +34,9 @@ constexpr float kMarkerShrinkTime = 0.3f;
 /// a ring node rotated by `rotationDegrees` (clockwise). The rotation is cut to
 /// whole degrees first.
 float angleInRingFrame(float alpha, float rotationDegrees) {
-  int rho = static_cast<int>(rotationDegrees) % 360;  // truncating: keeps the rotation's sign
+  // Whole degrees modulo 360, truncating (the sign is kept); taken with fmod
+  // so that a rotation beyond the range of int, after days of turning, stays defined.
+  int rho = std::isfinite(rotationDegrees) ? static_cast<int>(std::fmod(rotationDegrees, 360.0f)) : 0;
   if (rho < 0) rho += 360;
   float beta = alpha + static_cast<float>(rho) * engine::kRadiansPerDegree<float>;
   if (beta < 0.0f) beta += kTwoPi;
@@ -76,7 +80,7 @@ bool HelloWorld::hitRing(Ball* ball) {
   float alpha = std::atan2(from.y, from.x);
   if (alpha < 0.0f) alpha += kTwoPi;
 
-  const float shellWidth = static_cast<float>(MapReader::getInstance()->shellWidth);
+  const float shellWidth = LevelLimits::distance(MapReader::getInstance()->shellWidth);
   const int ringCount = static_cast<int>(mapNode->getChildrenCount());
   for (int i = ringCount - 1; i >= 0; --i) {
     if (isExpansion && i < ringCount - 1 - expandedRings) break;  // not pushed out yet
@@ -202,8 +206,9 @@ bool HelloWorld::clearTerminationRing(engine::Node* ring, int ringIndex) {
   float scale = 0.0f;
   if (ringIndex > 0 && halfWidth > 0.0f) {
     const MapReader* reader = MapReader::getInstance();
-    const float edge = static_cast<float>(reader->startRadius + reader->getShellDistance() * (ringIndex - 1) -
-                                          2 * reader->shellWidth);
+    const float edge = LevelLimits::distance(
+        static_cast<double>(reader->startRadius) +
+        static_cast<double>(reader->getShellDistance()) * (ringIndex - 1) - 2.0 * reader->shellWidth);
     scale = edge / halfWidth;
   }
   terminationMarker->runAction(engine::ScaleTo::create(kMarkerShrinkTime, scale));
@@ -216,9 +221,11 @@ void HelloWorld::reverseRing(engine::Node* ring, int ringIndex) {
   if (map == nullptr || ringIndex >= static_cast<int>(map->rings.size())) return;
   const bool reversed = ring->getActionByTag(kRingReversedTurnTag) != nullptr;
   ring->stopActionByTag(reversed ? kRingReversedTurnTag : kRingTurnTag);
-  const float degrees =
-      (reversed ? 1.0f : -1.0f) * map->rings[static_cast<std::size_t>(ringIndex)]->speed * 360.0f;
-  engine::Action* turn = engine::RepeatForever::create(engine::RotateBy::create(reader->shellSpeed, degrees));
-  turn->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
-  ring->runAction(turn);
+  const std::optional<LevelLimits::Turn> turn =
+      LevelLimits::ringTurn(map->rings[static_cast<std::size_t>(ringIndex)]->speed, reader->shellSpeed);
+  if (!turn) return;  // a ring that stands still has nothing to reverse
+  engine::Action* action = engine::RepeatForever::create(
+      engine::RotateBy::create(turn->seconds, (reversed ? 1.0f : -1.0f) * turn->degrees));
+  action->setTag(reversed ? kRingTurnTag : kRingReversedTurnTag);
+  ring->runAction(action);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "common/Screen.h"
@@ -14,6 +15,7 @@
 #include "level/GameMap.h"
 #include "level/GameMapLine.h"
 #include "level/GameMapRing.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 
 namespace {
@@ -42,7 +44,8 @@ struct SegmentLayout {
   float startAngle;  // radians counter-clockwise
 };
 
-/// Plain ring: k equal arcs of 2 pi / k - 0.06 and pitch arc + 0.06.
+/// Plain ring: k equal arcs of 2 pi / k - 0.06 and pitch arc + 0.06 (only the
+/// first LevelLimits::kMaxSegments are built).
 std::vector<SegmentLayout> plainLayout(const GameMapRing& ring) {
   std::vector<SegmentLayout> layout;
   const std::size_t count = ring.segments.size();
@@ -50,17 +53,19 @@ std::vector<SegmentLayout> plainLayout(const GameMapRing& ring) {
     return layout;
   }
   const auto arc = static_cast<float>(kTwoPi / static_cast<double>(count) - kGap);
-  for (std::size_t j = 0; j < count; ++j) {
+  for (std::size_t j = 0; j < LevelLimits::capped(count, LevelLimits::kMaxSegments); ++j) {
     layout.push_back({ring.segments[j], arc, (arc + HelloWorld::kSegmentGap) * static_cast<float>(j)});
   }
   return layout;
 }
 
 /// Colour ring: arcs in proportion to the sizes, each start where the last
-/// pitch ended. Sizes that do not add up to a positive sum give no ring.
+/// pitch ended. Sizes that do not add up to a positive sum give no ring (the
+/// sum is taken in 64 bits: no overflow); only the first
+/// LevelLimits::kMaxSegments are built.
 std::vector<SegmentLayout> colourLayout(const GameMapRing& ring) {
   std::vector<SegmentLayout> layout;
-  int sum = 0;
+  long long sum = 0;
   for (const engine::RefPtr<GameMapColorSegment>& segment : ring.colorSegments) {
     sum += segment->size;
   }
@@ -68,7 +73,9 @@ std::vector<SegmentLayout> colourLayout(const GameMapRing& ring) {
     return layout;
   }
   float start = 0.0f;
-  for (const engine::RefPtr<GameMapColorSegment>& segment : ring.colorSegments) {
+  const std::size_t count = LevelLimits::capped(ring.colorSegments.size(), LevelLimits::kMaxSegments);
+  for (std::size_t j = 0; j < count; ++j) {
+    const GameMapColorSegment* segment = ring.colorSegments[j].get();
     const auto arc =
         static_cast<float>(static_cast<double>(segment->size) / static_cast<double>(sum) * kTwoPi - kGap);
     layout.push_back({segment->colorCode, arc, start});
@@ -105,12 +112,13 @@ void HelloWorld::createMap(int index, engine::Node* rings) {
   addWaitingBalls(*map);
   letLinesFall();
 
-  const int ringCount = static_cast<int>(map->rings.size());
-  const auto distance = static_cast<float>(reader->getShellDistance());
+  const auto ringCount = static_cast<int>(LevelLimits::capped(map->rings.size(), LevelLimits::kMaxRings));
+  const double distance = reader->getShellDistance();
   showMarkers(ringCount);
-  auto radius = static_cast<float>(reader->startRadius);
   for (int i = 0; i < ringCount; ++i) {
     const GameMapRing& ring = *map->rings[static_cast<std::size_t>(i)];
+    const float radius =
+        LevelLimits::distance(reader->startRadius + (isExpansion ? 0.0 : distance * static_cast<double>(i)));
     engine::Node* ringNode = createRingNode(ring, radius, nullptr);
     startRingTurning(ringNode, ring.speed);
     ringNode->setScale(0.0f);
@@ -123,14 +131,11 @@ void HelloWorld::createMap(int index, engine::Node* rings) {
            engine::EaseExponentialIn::create(engine::ScaleTo::create(kRingAppearTime, 1.0f))}));
     }
     rings->addChild(ringNode, i);
-    if (!isExpansion) {
-      radius += distance;
-    }
   }
 
-  int lineIndex = 0;
-  for (const engine::RefPtr<GameMapLine>& line : map->lines) {
-    linesNode->addChild(createLineNode(line.get(), lineIndex++));
+  const std::size_t lineCount = LevelLimits::capped(map->lines.size(), LevelLimits::kMaxLines);
+  for (std::size_t j = 0; j < lineCount; ++j) {
+    linesNode->addChild(createLineNode(map->lines[j].get(), static_cast<int>(j)));
   }
 
   if (isExpansion) {
@@ -146,8 +151,8 @@ void HelloWorld::createMap(int index, engine::Node* rings) {
 
 // On go-round maps the launcher circles the field centre at 0.4 x W, one
 // turn every |rotateSpeed x radialSpeed| seconds (clockwise when positive).
-// Elsewhere it stands still at the layer's origin, unturned, so that the
-// column of waiting colour balls stands upright.
+// A period that is 0 or not a number stands it still too. Elsewhere it stands still at the layer's origin,
+// unturned, so that the column of waiting colour balls stands upright.
 void HelloWorld::placeLauncher(const GameMap& map) {
   launcherPivot->stopAllActions();
   if (!isGoRound) {
@@ -159,9 +164,12 @@ void HelloWorld::placeLauncher(const GameMap& map) {
   const float width = visibleSize().width;
   launcherArm->setPosition(0.0f, -kLauncherReach * width);
   launcherPivot->setPosition(fieldCenter());
-  const float period = map.rotateSpeed * MapReader::getInstance()->radialSpeed;
-  launcherPivot->runAction(engine::RepeatForever::create(
-      engine::RotateBy::create(std::fabs(period), period >= 0.0f ? 360.0f : -360.0f)));
+  const std::optional<float> period =
+      LevelLimits::period(map.rotateSpeed * MapReader::getInstance()->radialSpeed);
+  if (period) {
+    launcherPivot->runAction(engine::RepeatForever::create(
+        engine::RotateBy::create(std::fabs(*period), *period >= 0.0f ? 360.0f : -360.0f)));
+  }
 }
 
 // Colour maps wait with their balls in a column, the next one on top; a
@@ -171,7 +179,9 @@ void HelloWorld::addWaitingBalls(const GameMap& map) {
   const engine::Size visible = visibleSize();
   if (isColor) {
     int position = 0;
-    for (const int code : map.colorBalls) {
+    const std::size_t count = LevelLimits::capped(map.colorBalls.size(), LevelLimits::kMaxColorBalls);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int code = map.colorBalls[i];
       Ball* ball = Ball::createBall();
       if (ball == nullptr) {
         return;
@@ -198,9 +208,9 @@ void HelloWorld::showMarkers(int ringCount) {
     return;
   }
   const MapReader* reader = MapReader::getInstance();
-  const float reach = static_cast<float>(reader->startRadius) +
-                      static_cast<float>((ringCount - 1) * reader->getShellDistance()) -
-                      2.0f * static_cast<float>(reader->shellWidth);
+  const float reach = LevelLimits::distance(static_cast<double>(reader->startRadius) +
+                                            static_cast<double>(ringCount - 1) * reader->getShellDistance() -
+                                            2.0 * reader->shellWidth);
   const float halfWidth = terminationMarker->getContentSize().width * 0.5f;
   terminationMarker->stopAllActions();
   terminationMarker->setScale(0.0f);
@@ -261,24 +271,33 @@ void HelloWorld::addArcSegment(engine::Node* ringNode, int index, int code, floa
   ringNode->addChild(segment, 0);
 }
 
-// Tagged, so that a revert hit finds the turn it reverses.
+// Tagged, so that a revert hit finds the turn it reverses. A turn that
+// LevelLimits refuses leaves the ring standing still.
 void HelloWorld::startRingTurning(engine::Node* ringNode, float speed) {
-  engine::Action* turn = engine::RepeatForever::create(
-      engine::RotateBy::create(MapReader::getInstance()->shellSpeed, speed * 360.0f));
-  turn->setTag(kRingTurnTag);
-  ringNode->runAction(turn);
+  const std::optional<LevelLimits::Turn> turn =
+      LevelLimits::ringTurn(speed, MapReader::getInstance()->shellSpeed);
+  if (!turn) {
+    return;
+  }
+  engine::Action* action =
+      engine::RepeatForever::create(engine::RotateBy::create(turn->seconds, turn->degrees));
+  action->setTag(kRingTurnTag);
+  ringNode->runAction(action);
 }
 
 // The band from radius - shellWidth to radius, in pieces of at most `step`
-// points of outer arc, two triangles each; its ends lie on rays from the centre.
+// points of outer arc, two triangles each (at most LevelLimits::kMaxArcPieces);
+// its ends lie on rays from the centre.
 void HelloWorld::getArcPoly(unsigned step, float radius, float arc, float startAngle,
                             engine::DrawNode* drawNode, engine::Color4F color) {
-  const double pieces = std::ceil(static_cast<double>(radius) * kTwoPi * (static_cast<double>(arc) / kTwoPi) /
-                                  static_cast<double>(step));
-  if (!(pieces > 0.0)) {
+  radius = LevelLimits::distance(static_cast<double>(radius));
+  const double pieces = std::min(std::ceil(static_cast<double>(radius) * kTwoPi *
+                                           (static_cast<double>(arc) / kTwoPi) / static_cast<double>(step)),
+                                 static_cast<double>(LevelLimits::kMaxArcPieces));
+  if (!(pieces > 0.0) || !std::isfinite(startAngle)) {
     return;  // nothing to draw, also for an arc that is not a number
   }
-  const float inner = radius - static_cast<float>(MapReader::getInstance()->shellWidth);
+  const float inner = radius - LevelLimits::distance(MapReader::getInstance()->shellWidth);
   const float delta = arc / static_cast<float>(pieces);
   const auto count = static_cast<int>(pieces);
   auto outerAt = [radius](float angle) {
@@ -299,10 +318,14 @@ void HelloWorld::getArcPoly(unsigned step, float radius, float arc, float startA
 
 // k segments of width w with a gap of 3 % of the pitch slide left forever and
 // wrap from -w to the wrap length T; one loop takes the line's `speed` seconds.
+// A line whose speed is not above 0 or not a number stands still; only its
+// first LevelLimits::kMaxSegments segments are built.
 engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
   const engine::Size visible = visibleSize();
   engine::Node* lineNode = engine::Node::create();
-  const std::size_t count = line->segments.size();
+  const std::size_t count = LevelLimits::capped(line->segments.size(), LevelLimits::kMaxSegments);
+  const std::optional<float> loopSeconds = LevelLimits::period(line->speed);
+  const bool slides = loopSeconds && *loopSeconds > 0.0f;
   float width = 0.0f;
   if (count >= 2) {
     const float pitch = visible.width / static_cast<float>(count - 1);
@@ -310,7 +333,7 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
     width = pitch - gap;
     const float wrap = (pitch + gap) * static_cast<float>(count);
     const float loop = width + wrap;
-    const auto height = static_cast<float>(MapReader::getInstance()->shellWidth);
+    const float height = LevelLimits::distance(MapReader::getInstance()->shellWidth);
     for (std::size_t i = 0; i < count; ++i) {
       ShellSegment* segment = ShellSegment::create();
       if (segment == nullptr) {
@@ -326,15 +349,18 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
       segment->setTag(static_cast<int>(i));
       segment->addChild(shape);
       lineNode->addChild(segment);
-      segment->runAction(engine::RepeatForever::create(
-          engine::Sequence::create({engine::MoveTo::create(line->speed * (width + x) / loop, {-width, 0.0f}),
-                                    engine::Place::create({wrap, 0.0f}),
-                                    engine::MoveTo::create(line->speed * (wrap - x) / loop, {x, 0.0f})})));
+      if (slides) {
+        segment->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::MoveTo::create(*loopSeconds * (width + x) / loop, {-width, 0.0f}),
+             engine::Place::create({wrap, 0.0f}),
+             engine::MoveTo::create(*loopSeconds * (wrap - x) / loop, {x, 0.0f})})));
+      }
     }
   }
   lineNode->setPosition(0.0f, 0.0f);
-  lineNode->runAction(engine::EaseExponentialIn::create(engine::MoveTo::create(
-      static_cast<float>(index) * 0.1f + 0.4f, {0.0f, line->position * visible.height * 0.6f})));
+  lineNode->runAction(engine::EaseExponentialIn::create(
+      engine::MoveTo::create(static_cast<float>(index) * 0.1f + 0.4f,
+                             {0.0f, LevelLimits::linePosition(line->position) * visible.height * 0.6f})));
   lineNode->setRotation(kLineLean);
   lineNode->setTag(static_cast<int>(width));
   return lineNode;
@@ -353,9 +379,10 @@ void HelloWorld::recalcShell(engine::Node* ring) {
   }
   const MapReader* reader = MapReader::getInstance();
   const auto ringCount = static_cast<int>(mapNode->getChildrenCount());
-  const auto radius =
-      static_cast<float>(reader->startRadius) +
-      static_cast<float>(reader->getShellDistance() * (expandedRings + ringIndex - ringCount + 1));
+  const float radius =
+      LevelLimits::distance(static_cast<double>(reader->startRadius) +
+                            static_cast<double>(reader->getShellDistance()) *
+                                static_cast<double>(expandedRings + ringIndex - ringCount + 1));
   const GameMapRing& data = *map->rings[static_cast<std::size_t>(ringIndex)];
   engine::Node* rebuilt = createRingNode(data, radius, ring);
   rebuilt->setRotation(ring->getRotation());

@@ -1,4 +1,5 @@
 // Centre hit, death and the expansion step of the game scene.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "level/GameMap.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 #include "level/ShellCodes.h"
 
@@ -131,8 +133,9 @@ void HelloWorld::expandRing(engine::Node* ring, int ringIndex) {
     return;
   }
   const MapReader* reader = MapReader::getInstance();
-  const float grown = ring->getScale() + static_cast<float>(reader->getShellDistance()) /
-                                             static_cast<float>(reader->startRadius);
+  // A start radius below one point would grow the ring without bound.
+  const float grown = ring->getScale() + LevelLimits::distance(reader->getShellDistance()) /
+                                             std::max(LevelLimits::distance(reader->startRadius), 1.0f);
   ring->setTag(ringIndex);  // recalcShell reads the ring index from the tag
   ring->runAction(engine::Sequence::create(
       {engine::EaseExponentialIn::create(engine::ScaleTo::create(kPushRingTime, grown)),
@@ -144,6 +147,9 @@ void HelloWorld::rebuildPushedRing(engine::Node* ring) {
   // map is built, a ring of the old one may still be leaving (the field holds
   // more rings than the map has). Rebuilt, it would escape its removal and stay.
   const GameMap* map = MapReader::getInstance()->mapAt(mapIndex);
-  if (map != nullptr && mapNode->getChildrenCount() > map->rings.size()) return;
+  if (map != nullptr &&
+      mapNode->getChildrenCount() > LevelLimits::capped(map->rings.size(), LevelLimits::kMaxRings)) {
+    return;
+  }
   recalcShell(ring);
 }

@@ -134,3 +134,22 @@ std::string LevelAttributes::getString(std::string_view name) const {
   const char* value = find(name);
   return value == nullptr ? std::string() : std::string(value);
 }
+
+std::vector<std::string_view> LevelAttributes::names() const {
+  std::vector<std::string_view> found;
+  for (const char** pair = pairs; pair != nullptr && *pair != nullptr; pair += 2) found.emplace_back(*pair);
+  return found;
+}
+
+bool isWholeNumber(std::string_view text, bool fraction) {
+  text = skipSpace(text);
+  takeSign(text);
+  std::size_t digits = takeDigits(text).size();
+  if (fraction && !text.empty() && text.front() == '.') {
+    text.remove_prefix(1);
+    digits += takeDigits(text).size();
+  }
+  if (digits == 0) return false;
+  if (fraction) takeExponent(text);
+  return skipSpace(text).empty();
+}

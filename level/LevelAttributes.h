@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The leading decimal integer of `text`: white space skipped as the C library
 /// does, an optional sign, then digits up to the first other character. Text
@@ -14,6 +15,11 @@ int readLeadingInt(std::string_view text);
 /// gives 0.0; a value beyond the range of float gives the largest float of its
 /// sign, one too small for it gives 0, so the result is always finite.
 float readLeadingFloat(std::string_view text);
+
+/// True when all of `text` (white space around it allowed) is one number of
+/// the kind: digits with an optional sign, and for a float an optional
+/// fraction and exponent. Other text reads as its leading number or 0.
+bool isWholeNumber(std::string_view text, bool fraction);
 
 /// The attributes of one element as the level file reader reads them, by name:
 /// when a name repeats, the first occurrence wins; an absent attribute reads as
@@ -29,6 +35,8 @@ public:
   [[nodiscard]] int getInt(std::string_view name) const;
   [[nodiscard]] float getFloat(std::string_view name) const;
   [[nodiscard]] std::string getString(std::string_view name) const;
+  /// The attribute names in document order (repeats included).
+  [[nodiscard]] std::vector<std::string_view> names() const;
 
 private:
   const char** pairs;

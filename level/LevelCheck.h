@@ -26,7 +26,13 @@ struct LevelFinding {
   std::string message;
 };
 
-/// Collects the warnings of a level file while the reader reads it: duplicate
+/// Collects the errors and warnings of a level file while the reader reads it.
+/// Errors: a "global-shell" or "global-ball" speed not above 0. Warnings:
+/// unknown elements (the root's name is free; "separator" is named as the
+/// misspelling it is) and attributes; numbers that are not numbers; values
+/// the game bounds (see LevelLimits: periods below its floor, distances beyond
+/// its reach, more rings, segments, lines or balls than it builds); no ring
+/// width; a separator "need" above the maps of its list; duplicate
 /// map names; map-child elements before any map; "segment" outside "cshell";
 /// "seperator" before any world, in an expert mode, or below the value of the
 /// one before; themes outside 0 to 15; colour codes and background indices
@@ -50,6 +56,14 @@ private:
   };
 
   void warn(std::string message);
+  void error(std::string message);
+  /// Unknown element or attributes, non-numbers; false for an element the reader ignores.
+  bool checkAttributes(std::string_view name, const LevelAttributes& attributes, bool root);
+  void checkDistance(const LevelAttributes& attributes, std::string_view element, std::string_view attribute);
+  void checkGlobalShell(const LevelAttributes& attributes);
+  void checkGlobalBall(const LevelAttributes& attributes);
+  /// Counts one more `what` of the current map; warns once past `limit`.
+  void countInMap(std::size_t& count, std::size_t limit, std::string_view what);
   void checkMap(const LevelAttributes& attributes);
   void checkMapChild(const MapReader& reader, std::string_view name, const LevelAttributes& attributes);
   void checkSegment(const MapReader& reader, const LevelAttributes& attributes);
@@ -59,7 +73,28 @@ private:
   void checkColorIndex(const MapReader& reader, int index, std::string_view what);
   void checkColorMap(const GameMap& map, Place place);
 
-  Place current;                            // the element being read
+  struct RingTurn {
+    Place place;
+    float turns;  // the ring's speed
+  };
+  struct SeperatorCheck {
+    Place place;
+    int world;
+    int mode;
+    int need;
+  };
+  struct MapCounts {
+    std::size_t rings = 0;
+    std::size_t lines = 0;
+    std::size_t colorBalls = 0;
+  };
+
+  Place current;                    // the element being read
+  bool rootSeen = false;            // the first element has a free name
+  MapCounts mapCounts;              // of the map being read
+  std::size_t colourSegments = 0;   // of the open "cshell"
+  std::vector<RingTurn> ringTurns;  // of every ring, checked against the final shellSpeed
+  std::vector<SeperatorCheck> seperatorChecks;
   std::vector<Place> mapPlaces;             // of every map element, by global index
   std::map<std::string, int> mapNameLines;  // line of the first map of each name
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "level/LevelCheck.h"
 #include "level/LevelDump.h"
@@ -17,6 +18,7 @@ std::optional<int> runLevelTool(int argc, char** argv, std::ostream& out, std::o
       err << "yulox: " << argv[i] << " needs a level file\n";
       return 2;
     }
+    engine::AudioEngine::setSilent(true);  // the reader preloads sounds; a tool plays none
     const int exitCode = dump ? dumpLevels(argv[i + 1], out) : checkLevels(argv[i + 1], out);
     engine::AutoreleasePool::instance().drain();  // no frame loop runs to do it
     return exitCode;

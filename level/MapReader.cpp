@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "level/LevelLimits.h"
 #include "level/LevelReadListener.h"
 
 namespace {
@@ -12,6 +16,15 @@ namespace {
 engine::RefPtr<MapReader>& instanceSlot() {
   static engine::RefPtr<MapReader> instance;
   return instance;
+}
+
+/// Why a level file is too large to read, or nullopt when it is not.
+std::optional<std::string> sizeRefusal(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (error || bytes <= LevelLimits::kMaxFileBytes) return std::nullopt;  // reading reports other trouble
+  return "the file has " + std::to_string(bytes) + " bytes, more than the " +
+         std::to_string(LevelLimits::kMaxFileBytes >> 20) + " MB a level file may have";
 }
 
 }  // namespace
@@ -74,6 +87,11 @@ bool MapReader::parseXMLFile(const std::string& name) {
   const std::string fullPath = engine::FileUtils::instance().fullPathForFilename(name);
   if (fullPath.empty()) {
     parseError = {name, 0, 0, "cannot find the file"};
+    std::fprintf(stderr, "level: %s\n", parseError.toString().c_str());
+    return false;
+  }
+  if (const std::optional<std::string> refusal = sizeRefusal(fullPath)) {
+    parseError = {fullPath, 0, 0, *refusal};
     std::fprintf(stderr, "level: %s\n", parseError.toString().c_str());
     return false;
   }

@@ -1,5 +1,6 @@
 #include "menu/TitleSubmenu.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "level/LevelLimits.h"
 #include "level/MapReader.h"
 #include "menu/GridLayout.h"
 #include "menu/TitleMenu.h"
@@ -124,7 +126,9 @@ void TitleSubmenu::reloadData() {
       world != nullptr ? world->getSeperators(category) : RefList<CategorySeperator>{};
   separatorNode->removeAllChildren();
   expertLockNode->setVisible(expertLocked);
-  const int positions = world != nullptr ? static_cast<int>(world->getMapsByCategory(category).size()) : 0;
+  // A list longer than any level design would hold shows its first maps only.
+  const std::size_t listed = world != nullptr ? world->categoryMaps[GameMode::listIndex(category)].size() : 0;
+  const auto positions = static_cast<int>(LevelLimits::capped(listed, LevelLimits::kMaxGridSlots));
 
   GridLayout::Input input;
   input.positions = positions;
@@ -138,8 +142,7 @@ void TitleSubmenu::reloadData() {
     input.headings.push_back({separator->value, heading->getContentSize().height, separator->need > done});
   }
   // Slots of a longer list shown earlier are walked too, to be hidden.
-  input.slotLimit = positions;
-  while (gridNode->getChildByTag(input.slotLimit) != nullptr) ++input.slotLimit;
+  input.slotLimit = std::max(positions, static_cast<int>(slots.size()));
 
   const GridLayout layout = GridLayout::compute(input);
   setContentSize(Size(input.width, layout.contentHeight));
@@ -155,7 +158,7 @@ void TitleSubmenu::reloadData() {
     if (Sprite* slot = getMenuItemForIndex(i, layout.slotLocked[index]))
       slot->setPosition(layout.slotCentres[index]);
   }
-  for (int i = positions; i < input.slotLimit; ++i) gridNode->getChildByTag(i)->setVisible(false);
+  for (int i = positions; i < input.slotLimit; ++i) slots[static_cast<std::size_t>(i)]->setVisible(false);
 }
 
 void TitleSubmenu::scrollToTop(float topBarHeight) {
@@ -164,7 +167,9 @@ void TitleSubmenu::scrollToTop(float topBarHeight) {
 }
 
 Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
-  auto* slot = static_cast<Sprite*>(gridNode->getChildByTag(position));
+  // Looked up by position, not by tag: a grid of n slots opens in linear time.
+  const auto index = static_cast<std::size_t>(position);
+  Sprite* slot = index < slots.size() ? slots[index] : nullptr;
   if (slot == nullptr) {
     slot = Sprite::createWithSpriteFrameName(kSlotFrame);
     if (slot == nullptr) return nullptr;
@@ -174,6 +179,8 @@ Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
     number->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(number);
     gridNode->addChild(slot, 0, position);
+    if (slots.size() <= index) slots.resize(index + 1, nullptr);
+    slots[index] = slot;
   }
   slot->setVisible(true);
 
@@ -313,7 +320,8 @@ Sprite* TitleSubmenu::slotAt(Vec2 location) const {
 GameMap* TitleSubmenu::mapAtPosition(int position) {
   const GameWorld* world = selectedWorld();
   if (world == nullptr || position < 0) return nullptr;
-  const std::vector<int> list = world->getMapsByCategory(selectedCategory());
+  // The world's own list, not a copy: this runs once per slot.
+  const std::vector<int>& list = world->categoryMaps[GameMode::listIndex(selectedCategory())];
   if (static_cast<std::size_t>(position) >= list.size()) return nullptr;
   return MapReader::getInstance()->mapAt(list[static_cast<std::size_t>(position)]);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -111,6 +112,7 @@ private:
 
 public:
   engine::Node* gridNode = nullptr;        // the slots, tag = list position; anchor (0, 0) at (0, 0)
+  std::vector<engine::Sprite*> slots;      // the slots of gridNode by list position (the graph owns them)
   engine::Node* expertLockNode = nullptr;  // the expert-lock message; shown only while expertLocked
   engine::Node* separatorNode = nullptr;   // one heading per separator, in separator order
   engine::Sprite* pressedSlot = nullptr;   // the slot darkened under the finger, or nullptr

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,13 +43,37 @@ AudioState& state() {
   return audio;
 }
 
+bool& silentFlag() {
+  static bool silent = false;  // kept across end()
+  return silent;
+}
+
+/// Runs `open` with standard error sent to /dev/null: without a device, the
+/// sound libraries under SDL print many lines of their own, and the one line
+/// that matters is ours (the reason comes back through SDL's error text).
+template <class Open>
+bool withQuietStderr(Open open) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  const bool opened = open();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  if (null >= 0) ::close(null);
+  return opened;
+}
+
 /// Opens the device and the mixer; false with the reason when there is none.
 bool startDevice(std::string& reason) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  if (!withQuietStderr([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; })) {
     reason = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+  if (!withQuietStderr([] { return Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) == 0; })) {
     reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -76,7 +102,7 @@ bool openDevice() {
 /// cannot be found or decoded (reported once).
 Mix_Chunk* chunkFor(const std::string& name) {
   AudioState& audio = state();
-  if (!openDevice() || audio.failedNames.contains(name)) {
+  if (silentFlag() || !openDevice() || audio.failedNames.contains(name)) {
     return nullptr;
   }
   if (const auto found = audio.chunks.find(name); found != audio.chunks.end()) {
@@ -160,6 +186,10 @@ std::string AudioEngine::takePlayLog() {
 
 bool AudioEngine::isPaused() {
   return state().paused;
+}
+
+void AudioEngine::setSilent(bool silent) {
+  silentFlag() = silent;
 }
 
 }  // namespace engine

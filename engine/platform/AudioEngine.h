@@ -6,7 +6,8 @@ namespace engine {
 
 /// Sound effects on SDL_mixer. The device opens on first use. Without an audio
 /// device, or for a file that will not decode, it goes on silently after one
-/// "audio:" message on stderr (one for the device, one per file).
+/// "audio:" message on stderr (one for the device, one per file); what the
+/// sound libraries themselves print while the device opens is not shown.
 class AudioEngine {
 public:
   /// Loads `name` (looked up through FileUtils) so the first play is instant.
@@ -22,6 +23,9 @@ public:
   /// Stops everything and releases all sounds and the device; the next use
   /// opens it again, and failures are reported anew.
   static void end();
+  /// A silent engine opens no device and loads and plays nothing, quietly
+  /// (for the level tools, which need no sound). Kept across end().
+  static void setSilent(bool silent);
 
   /// For tests and the driver: the names of the sounds started since the last
   /// call, in order, each followed by '\n'.

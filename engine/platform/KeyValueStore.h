@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,9 +13,17 @@ namespace engine {
 /// so players and tools can read it with the sqlite3 command.
 ///
 /// Every set is its own committed transaction in WAL mode with
-/// synchronous=FULL: a process killed after a set returns has lost nothing, and
-/// a power cut leaves the old or the new value. Another running copy of the
-/// game may use the same file: writers wait for each other (up to 5 s).
+/// synchronous=FULL: a process killed after a set returns true has lost
+/// nothing, and a power cut leaves the old or the new value. Another running
+/// copy of the game (or any program) may use the same file. No call waits for
+/// it long: opening waits at most about 2 s for a lock, a set at most about 10
+/// ms. A value that cannot be written now is kept (reads see it) and written
+/// by the next set or retryPending as soon as the file is free; savePending
+/// waits for that at exit and names what could not be saved. One "store:"
+/// message names each cause of trouble (locked by another process, disk full,
+/// read-only folder) when it starts, one when it is over.
+/// A file that cannot be opened for writing (read-only folder, full disk) is
+/// opened read-only: saved values show, new ones live in memory for the run.
 /// A file that is not a usable database (not SQLite, corrupt, or without our
 /// kv table) is renamed aside to `store.sqlite3.corrupt-YYYYMMDD-HHMMSS` and a
 /// fresh store starts, with one "store:" message on stderr. Without a usable
@@ -34,7 +44,8 @@ public:
   bool open(const std::string& folder);
   /// Opens an empty store that lives in memory until it is closed.
   void openInMemory();
-  /// Closes the database (sets are committed already). Idempotent.
+  /// Tries once more to write the values kept (savePending without a wait),
+  /// names those it could not save, and closes the database. Idempotent.
   void close();
   [[nodiscard]] bool isOpen() const { return impl_ != nullptr; }
   /// The data folder of program `name` (a plain folder name):
@@ -44,10 +55,22 @@ public:
   /// The stored value, or `defaultValue` when the key was never written.
   [[nodiscard]] bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
   [[nodiscard]] int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
-  /// Stores and commits the value; false (with one "store:" message) when the
-  /// write failed. Callers that do not care may ignore the result.
+  /// Stores and commits the value; false when it could not be written now
+  /// (it is then kept and written later, see retryPending). Callers that do
+  /// not care may ignore the result.
   bool setBoolForKey(const std::string& key, bool value);
   bool setIntegerForKey(const std::string& key, int value);
+  /// Tries once, without waiting, to write the values kept; the frame loop
+  /// calls it a few times a second. True when nothing is left to write.
+  bool retryPending();
+  /// Tries to write the values kept, waiting up to `wait` for another process
+  /// to free the file; then names on stderr every value it could not save and
+  /// forgets them. True when nothing was lost.
+  bool savePending(std::chrono::milliseconds wait);
+  /// The number of values kept and not yet written.
+  [[nodiscard]] std::size_t pendingCount() const;
+  /// True when the store was opened read-only (new values last for the run).
+  [[nodiscard]] bool isReadOnly() const;
   /// Sets are durable already; this also copies the write-ahead log into the
   /// main file when no other copy is reading.
   void flush();
@@ -58,6 +81,7 @@ private:
   void useMemory();
   [[nodiscard]] long long read(const std::string& key, long long defaultValue) const;
   bool write(const std::string& key, long long value);
+  bool commitPending(int waitMs);
 
   std::unique_ptr<Impl> impl_;  // null while closed
 };

@@ -1,5 +1,10 @@
 #include "engine/platform/SAXParser.h"
 
+// The entity limits are declared only for a library built with DTD support
+// (which internal entities need in the first place).
+#ifndef XML_DTD
+#define XML_DTD
+#endif
 #include <expat.h>
 
 #include <array>
@@ -17,6 +22,10 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 4> kEncodings{"UTF-8", "UTF-16", "ISO-8859-1", "US-ASCII"};
+/// Internal entities may expand a document by this many bytes before expat's
+/// limit on their amplification (100 times the input) applies; expat's own
+/// default of 8 MiB lets a few KB of entities build megabytes of attribute text.
+constexpr unsigned long long kEntityExpansionFreeBytes = 1ull << 20;
 
 struct ParserDeleter {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
@@ -76,6 +85,7 @@ bool SAXParser::parseText(const std::string& text, const std::string& name) {
   if (!parser) {
     return fail({name, 0, 0, "out of memory"});
   }
+  XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), kEntityExpansionFreeBytes);
   XML_SetUserData(parser.get(), delegator_);
   XML_SetElementHandler(parser.get(), onStartElement, onEndElement);
   XML_SetCharacterDataHandler(parser.get(), onCharacterData);

@@ -18,7 +18,8 @@ public:
   virtual void textHandler(const char* text, int length) = 0;
 };
 
-/// A SAX reader on expat. External entities are never loaded.
+/// A SAX reader on expat. External entities are never loaded; internal ones
+/// may expand a document by about 1 MiB, then by at most 100 times its size.
 class SAXParser {
 public:
   struct Error {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,7 +162,7 @@ TEST_F(DriverTest, ErrorsStopTheRunWithTheLineNumber) {
   };
   const Case cases[] = {
       {"frames 1\n# fine\n\nfly away\nframes 5\n", "script:4: unknown command 'fly'\n", {"frames 1"}},
-      {"frames x\n", "script:1: frames: expected a frame count >= 0, got 'x'\n", {}},
+      {"frames x\n", "script:1: frames: expected a frame count from 0 to 216000, got 'x'\n", {}},
       {"move 1 2\n", "script:1: no touch is down (start one with 'down X Y')\n", {}},
       {"up 1 2\n", "script:1: no touch is down (start one with 'down X Y')\n", {}},
       {"down 1 2\ntap 3 4\n", "script:2: a touch is already down (end it with 'up X Y')\n", {"down 1,2"}},
@@ -180,6 +181,16 @@ TEST_F(DriverTest, ErrorsStopTheRunWithTheLineNumber) {
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(target.log, c.log);
   }
+}
+
+TEST_F(DriverTest, AFolderIsNoScript) {
+  std::ostringstream out;
+  std::ostringstream err;
+  Driver driver(target, out, err);
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(driver.runFile(folder), 1);
+  EXPECT_EQ(err.str(), "script: '" + folder + "' is a folder, not a script\n");
+  EXPECT_EQ(target.frames, 0);
 }
 
 TEST_F(DriverTest, QuitEndsTheRunBeforeLaterLinesAreRead) {

@@ -138,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, SegmentWindowTest,
                                            WindowCase{"TurnedBackwardsMiss", 0, -270.0f, 0.86f, false}),
                          caseName<WindowCase>);
 
+// After days of turning a rotation passes the range of int: 2^32 degrees is
+// still 256 degrees past whole turns, and the segment there is still hit.
+TEST_F(CollisionTest, ARotationBeyondTheRangeOfIntStillFindsTheSegment) {
+  play(kWindow);
+  holdRings();
+  engine::Node* node = ring(0);
+  node->removeChild(node->getChildByTag(1));
+  node->removeChild(node->getChildByTag(3));
+  node->setRotation(4294967296.0f);
+  // 30 degrees before the middle: inside the window, which a turn of 24 degrees too few would miss.
+  const float screenAngle = segmentMiddle(0, 4) - (30.0f + 256.0f) * kPi / 180.0f;
+  const engine::RefPtr<Ball> ball(ballStepping(kStartRadius - 5.0f, kStartRadius - 10.0f, screenAngle));
+  EXPECT_TRUE(layer()->checkCollisionR(ball.get()));
+  EXPECT_EQ(node->getChildByTag(0), nullptr);
+}
+
 // --- resolving a ring hit ------------------------------------------------------------
 
 class ShatterTest : public CollisionTest, public ::testing::WithParamInterface<float> {};

@@ -10,6 +10,9 @@
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "game/ShellSegment.h"
+#include "level/GameMap.h"
+#include "level/GameMapLine.h"
+#include "level/GameMapRing.h"
 #include "level/MapReader.h"
 #include "tests/unit/game/GameSceneFixture.h"
 
@@ -457,3 +460,99 @@ TEST_F(MapBuildTest, ARecolouredSegmentsChildrenTakeTheColourOfItsNewCode) {
 }
 
 }  // namespace
+
+namespace {
+
+/// What one hostile case does to the level data before the three-ring map is built.
+struct HostileCase {
+  const char* what;
+  void (*change)(MapReader& reader, GameMap& map);
+};
+
+template <class T>
+T* autoreleasedNew() {
+  auto* object = new T();
+  object->autorelease();
+  return object;
+}
+
+bool finite(engine::Vec2 point) {
+  return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+}  // namespace
+
+// Values no sane file holds build a field within bounds that plays on: every
+// rotation, radius and position stays finite, and the counts stay capped.
+TEST_F(MapBuildTest, HostileValuesBuildABoundedFieldThatPlaysOn) {
+  constexpr float kHuge = std::numeric_limits<float>::max();
+  const HostileCase cases[] = {
+      {"negative shell speed", [](MapReader& r, GameMap&) { r.shellSpeed = -4.0f; }},
+      {"tiny shell speed", [](MapReader& r, GameMap&) { r.shellSpeed = 1e-30f; }},
+      {"huge ring speed", [](MapReader&, GameMap& m) { m.rings[0]->speed = kHuge; }},
+      {"huge radii",
+       [](MapReader& r, GameMap&) {
+         r.startRadius = 1000000000;
+         r.shellDistance = 2147483647;
+         r.shellWidth = -2147483647;
+       }},
+      {"zero ball speed", [](MapReader& r, GameMap&) { r.ballSpeed = 0.0f; }},
+      {"many rings and segments",
+       [](MapReader&, GameMap& m) {
+         for (int i = 0; i < 100; ++i) {
+           auto* ring = autoreleasedNew<GameMapRing>();
+           ring->segments.assign(1000, 0);
+           ring->speed = 1.0f;
+           m.rings.push_back(ring);
+         }
+       }},
+      {"hostile line",
+       [](MapReader&, GameMap& m) {
+         auto* line = autoreleasedNew<GameMapLine>();
+         line->segments.assign(1000, 0);
+         line->speed = -3.0f;
+         line->position = kHuge;
+         m.lines.push_back(line);
+       }},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    startOn(kLinesOnly);
+    MapReader& reader = *MapReader::getInstance();
+    GameMap& map = *reader.mapAt(kThreeRings);
+    c.change(reader, map);
+    build(kThreeRings);
+    step(1.0f);
+    tap(visible().width * 0.5f, 300.0f);
+    step(1.0f);
+
+    ASSERT_LE(game->mapNode->getChildrenCount(), 64u);
+    for (const engine::Node* ringNode : game->mapNode->getChildren()) {
+      EXPECT_TRUE(std::isfinite(ringNode->getRotation()));
+      EXPECT_LE(ringNode->getChildrenCount(), 128u);
+      for (const engine::Node* child : ringNode->getChildren()) {
+        const auto* s = static_cast<const ShellSegment*>(child);
+        EXPECT_TRUE(std::isfinite(s->radius));
+        EXPECT_LE(std::fabs(s->radius), 4000.0f);
+      }
+    }
+    EXPECT_LE(game->linesNode->getChildrenCount(), 32u);
+    for (const engine::Node* line : game->linesNode->getChildren()) {
+      EXPECT_TRUE(finite(line->getPosition()));
+      EXPECT_LE(line->getChildrenCount(), 128u);
+      for (const engine::Node* child : line->getChildren()) EXPECT_TRUE(finite(child->getPosition()));
+    }
+    for (const engine::Node* ball : game->getChildren()) EXPECT_TRUE(finite(ball->getPosition()));
+  }
+}
+
+// A ring whose turn cannot be played (a shell speed not above 0) stands still.
+TEST_F(MapBuildTest, RingsStandStillWhenTheShellSpeedIsNotAboveZero) {
+  startOn(kLinesOnly);
+  MapReader::getInstance()->shellSpeed = 0.0f;
+  build(kThreeRings);
+  step(1.0f);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(ring(i)->getRotation(), 0.0f) << i;
+}

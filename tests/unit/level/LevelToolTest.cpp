@@ -1,7 +1,9 @@
 // The level tools as functions: JSON floats read back, checker findings.
 #include <charconv>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LevelTestSupport.h"
 #include "engine/platform/FileUtils.h"
@@ -49,7 +51,7 @@ TEST_F(LevelTool, ToolOptionsAreFoundAnywhereAndNeedAFile) {
 }
 
 struct FindingCase {
-  const char* body;
+  std::string body;
   int line;  // of the finding, counted from the root element's line 1
   const char* text;
 };
@@ -86,9 +88,42 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
        "<cshell speed=\"1\"><segment size=\"1\" color=\"0\"/><segment size=\"1\" color=\"1\"/></cshell>"
        "<cball color=\"0\"/>",
        3, "colour map \"a\" has no ball of segment colour 1"},
+      // The designer's common mistakes.
+      {"<separator name=\"s\" value=\"0\" need=\"0\" theme=\"0\"/>", 2,
+       "\"separator\" is ignored: the element is spelled \"seperator\""},
+      {"<map name=\"a\"/>\n<ring bin=\"01\"/>", 3, "unknown element \"ring\" is ignored"},
+      {"<map name=\"a\"/>\n<shell bin=\"01\" speed=\"1\" sped=\"2\"/>", 3,
+       "\"shell\" has no attribute \"sped\": it is ignored"},
+      {"<map name=\"a\"/>\n<shell bin=\"01\" speed=\"fast\"/>", 3,
+       "\"shell\" speed \"fast\" is not a number: it reads as 0"},
+      {"<global-color red=\"1\" green=\"2\" blue=\"3px\"/>", 2,
+       "\"global-color\" blue \"3px\" is not a whole number: it reads as 3"},
+      {"<global-shell speed=\"4\" startradius=\"1\" shelldist=\"1\" centerradius=\"1\"/>", 2,
+       "\"global-shell\" has no \"width\""},
+      {"<world/><classic/>\n<seperator name=\"s\" value=\"1\" need=\"2\" theme=\"0\"/><map name=\"a\"/>", 3,
+       "\"seperator\" need 2 is more than the 1 map of its list: the section never opens"},
+      // Values the game bounds.
+      {"<global-shell speed=\"4\" width=\"9\" startradius=\"5000\" shelldist=\"1\" centerradius=\"1\"/>", 2,
+       "startradius 5000 is beyond 4000 points"},
+      {"<map name=\"a\"/>\n<line bin=\"11\" speed=\"0.001\" pos=\"0\"/>", 3,
+       "\"line\" speed 0.001 is below 0.05 s"},
+      {"<map name=\"a\"/>\n<line bin=\"11\" speed=\"1\" pos=\"9\"/>", 3, "\"line\" pos 9 is beyond 4"},
+      {"<global-shell speed=\"1\" width=\"9\" startradius=\"1\" shelldist=\"1\" centerradius=\"1\"/>"
+       "<map name=\"a\"/>\n<shell bin=\"01\" speed=\"21\"/>",
+       3, "ring speed 21 turns the ring more than 20 times a second"},
+      {"<map name=\"a\"/>\n<shell bin=\"" + std::string(129, '0') + "\" speed=\"1\"/>", 3,
+       "\"shell\" has 129 segments, more than 128: the game builds the first 128"},
   };
+  std::string longList = "<world/>";
+  for (int i = 0; i <= 50000; ++i)
+    longList += (i == 50000 ? "\n<map name=\"m" : "<map name=\"m") + std::to_string(i) + "\"/>";
+  const FindingCase more[] = {
+      {longList, 3, "the classic list has 50001 maps: its level grid shows the first 50000"},
+  };
+  std::vector<FindingCase> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
   int run = 0;
-  for (const FindingCase& c : cases) {
+  for (const FindingCase& c : all) {
     const std::string name = "case" + std::to_string(run++) + ".xml";
     writeFile(name, levelXml(c.body));
     const std::string path = (folder / name).string();
@@ -102,6 +137,29 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
     EXPECT_EQ(text.compare(lineStart, expectedStart.size(), expectedStart), 0) << text;
     EXPECT_NE(text.find(": warning: ", lineStart), std::string::npos) << text;
     EXPECT_NE(text.find("0 errors, 1 warning\n"), std::string::npos) << text;
+  }
+}
+
+// Speeds the game cannot play as written are errors: the check fails.
+TEST_F(LevelTool, CheckerCallsSpeedsNotAboveZeroErrors) {
+  const FindingCase cases[] = {
+      {"<global-ball speed=\"0\" radius=\"1\" radialspeed=\"1\"/>", 2,
+       "\"global-ball\" speed 0 is not above 0"},
+      {"<global-ball speed=\"-1.5\" radius=\"1\" radialspeed=\"1\"/>", 2,
+       "\"global-ball\" speed -1.5 is not above 0"},
+      {"<global-shell speed=\"-4\" width=\"9\" startradius=\"1\" shelldist=\"1\" centerradius=\"1\"/>", 2,
+       "\"global-shell\" speed -4 is not above 0: the rings stand still"},
+  };
+  int run = 0;
+  for (const FindingCase& c : cases) {
+    const std::string name = "error" + std::to_string(run++) + ".xml";
+    writeFile(name, levelXml(c.body));
+    const std::string path = (folder / name).string();
+    std::ostringstream out;
+    EXPECT_EQ(checkLevels(path, out), 1) << c.body;
+    EXPECT_NE(out.str().find(path + ":" + std::to_string(c.line) + ":1: error: " + c.text), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("1 error, 0 warnings\n"), std::string::npos) << out.str();
   }
 }
 

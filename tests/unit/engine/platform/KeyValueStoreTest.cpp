@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/platform/KeyValueStore.h"
 #include "tests/unit/engine/platform/TempFolder.h"
@@ -161,22 +167,23 @@ TEST_F(KeyValueStoreTest, AKilledWriterLosesNothing) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
+// A set that meets the other copy's lock keeps its value and writes it with
+// a later one; nothing is lost once both have saved what they kept.
 TEST_F(KeyValueStoreTest, TwoCopiesWriteTheSameFileAtOnce) {
   constexpr int kWrites = 200;
   auto writeMany = [&](KeyValueStore& writer, const std::string& prefix) {
-    int failures = 0;
     for (int i = 0; i < kWrites; ++i) {
-      failures += writer.setIntegerForKey(prefix + std::to_string(i), i) ? 0 : 1;
-      failures += writer.setIntegerForKey("shared", i) ? 0 : 1;
+      (void)writer.setIntegerForKey(prefix + std::to_string(i), i);
+      (void)writer.setIntegerForKey("shared", i);
     }
-    return failures;
+    return writer.savePending(std::chrono::seconds(5)) ? 0 : 1;
   };
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     KeyValueStore other;
     const bool opened = other.open(folder.path().string());
-    _exit(opened ? std::min(writeMany(other, "child"), 100) : 101);
+    _exit(opened ? writeMany(other, "child") : 101);
   }
   ASSERT_TRUE(store.open(folder.path().string()));
   EXPECT_EQ(writeMany(store, "parent"), 0);
@@ -209,8 +216,9 @@ TEST_F(KeyValueStoreTest, CopiesStartingTogetherShareOneFreshStore) {
         char go = 0;
         (void)read(start[0], &go, 1);  // returns when the parent closes its end: all start at once
         KeyValueStore copyStore;
-        const bool ok =
-            copyStore.open(fresh.string()) && copyStore.setIntegerForKey("copy" + std::to_string(copy), copy);
+        const bool ok = copyStore.open(fresh.string()) &&
+                        (copyStore.setIntegerForKey("copy" + std::to_string(copy), copy) ||
+                         copyStore.savePending(std::chrono::seconds(5)));
         _exit(ok ? 0 : 1);
       }
       children.push_back(child);
@@ -291,6 +299,219 @@ TEST_F(KeyValueStoreTest, AnEmptyFileBecomesAStore) {
   EXPECT_TRUE(store.setBoolForKey("b", true));
   EXPECT_TRUE(asideFiles().empty());
 }
+
+// --- another process holding the lock ---------------------------------------------------
+
+/// A second process that holds `BEGIN EXCLUSIVE` on a store file for a while.
+class LockHolder {
+public:
+  /// Returns once the lock is taken.
+  LockHolder(const fs::path& file, std::chrono::milliseconds hold) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      close(ready[0]);
+      sqlite3* db = nullptr;
+      const bool locked = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      const char answer = locked ? 'y' : 'n';
+      (void)write(ready[1], &answer, 1);
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(locked ? 0 : 1);
+    }
+    close(ready[1]);
+    char answer = 0;
+    locked_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+  }
+  ~LockHolder() { finish(); }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  [[nodiscard]] bool locked() const { return locked_; }
+  /// Waits until the holder has let go and ended.
+  void finish() {
+    if (child_ > 0) {
+      int status = 0;
+      waitpid(child_, &status, 0);
+      child_ = -1;
+    }
+  }
+
+private:
+  pid_t child_ = -1;
+  bool locked_ = false;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// On a store in the write-ahead log (as the game leaves it), another writer's
+// lock stops no read: the store opens at once, a set keeps its value without
+// waiting, and the value is written as soon as the lock is gone.
+TEST_F(KeyValueStoreTest, ALockedStoreKeepsSetsAndWritesThemWhenFree) {
+  ASSERT_TRUE(store.open(folder.path().string()));
+  ASSERT_TRUE(store.setIntegerForKey("saved", 7));
+  store.close();
+
+  LockHolder holder(file(), std::chrono::milliseconds(1500));
+  ASSERT_TRUE(holder.locked());
+  ::testing::internal::CaptureStderr();
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(store.open(folder.path().string()));
+  EXPECT_EQ(store.getIntegerForKey("saved"), 7);
+  EXPECT_FALSE(store.setBoolForKey("com.zup.yulox.d.one", true));
+  EXPECT_FALSE(store.setIntegerForKey("zup.yulox.rate.c", 3));
+  EXPECT_FALSE(store.retryPending());
+  EXPECT_LT(secondsSince(start), 0.5) << "no call waits for the lock";
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.d.one")) << "a kept value reads back";
+  EXPECT_EQ(store.pendingCount(), 2u);
+
+  holder.finish();
+  EXPECT_TRUE(store.retryPending());
+  const std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("locked by another process"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("saved the progress kept (2 values)"), std::string::npos) << messages;
+  store.close();
+  ASSERT_TRUE(store.open(folder.path().string()));
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.d.one"));
+  EXPECT_EQ(store.getIntegerForKey("zup.yulox.rate.c"), 3);
+}
+
+// A lock that outlasts the wait at exit: savePending gives up after its wait
+// and names every value it could not save.
+TEST_F(KeyValueStoreTest, SavingAtExitNamesWhatALongLockKeptOut) {
+  ASSERT_TRUE(store.open(folder.path().string()));
+  LockHolder holder(file(), std::chrono::seconds(3));
+  ASSERT_TRUE(holder.locked());
+  EXPECT_FALSE(store.setBoolForKey("com.zup.yulox.d.lost", true));
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(store.savePending(std::chrono::milliseconds(400)));
+  const double waited = secondsSince(start);
+  const std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_GE(waited, 0.3);
+  EXPECT_LT(waited, 1.5);
+  EXPECT_NE(messages.find("could not save com.zup.yulox.d.lost = 1"), std::string::npos) << messages;
+  EXPECT_NE(messages.find("locked by another process"), std::string::npos) << messages;
+  EXPECT_EQ(store.pendingCount(), 0u);
+}
+
+// A store file in the old journal mode, locked: even reads wait for it. The
+// store opens after about 2 s, plays on with defaults and kept values, and
+// sets itself up, showing the saved values, once the lock is gone.
+TEST_F(KeyValueStoreTest, AStoreLockedAtStartUpOpensLateAndLosesNothing) {
+  runSql(
+      "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+      "INSERT INTO kv VALUES('saved', 5)");
+  LockHolder holder(file(), std::chrono::milliseconds(3000));
+  ASSERT_TRUE(holder.locked());
+  ::testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(store.open(folder.path().string()));
+  const double opening = secondsSince(start);
+  EXPECT_GE(opening, 1.5);
+  EXPECT_LT(opening, 2.8);
+  EXPECT_EQ(store.getIntegerForKey("saved", -1), -1) << "locked: nothing to read yet";
+  EXPECT_FALSE(store.setIntegerForKey("new", 9));
+  EXPECT_EQ(store.getIntegerForKey("new"), 9);
+  holder.finish();
+  EXPECT_TRUE(store.retryPending());
+  EXPECT_EQ(store.getIntegerForKey("saved", -1), 5);
+  const std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find("stayed locked by another process"), std::string::npos) << messages;
+  store.close();
+  ASSERT_TRUE(store.open(folder.path().string()));
+  EXPECT_EQ(store.getIntegerForKey("new"), 9);
+}
+
+// --- folders that take no writes ---------------------------------------------------------
+
+/// A small tmpfs at a fresh folder, for a folder that is read-only or full;
+/// mounting needs root (as CI runs), so tests skip without it.
+class SmallTmpfs {
+public:
+  explicit SmallTmpfs(const fs::path& at) : path_(at) {
+    fs::create_directories(at);
+    mounted_ = mount("tmpfs", at.c_str(), "tmpfs", 0, "size=256k") == 0;
+  }
+  ~SmallTmpfs() {
+    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallTmpfs(const SmallTmpfs&) = delete;
+  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+  [[nodiscard]] bool mounted() const { return mounted_; }
+  [[nodiscard]] bool makeReadOnly() const {
+    return mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+  }
+  /// Fills the file system with one file until no byte is left.
+  void fill() const {
+    std::FILE* filler = std::fopen((path_ / "filler").c_str(), "wb");
+    if (filler == nullptr) return;
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+  }
+
+private:
+  fs::path path_;
+  bool mounted_ = false;
+};
+
+struct StoppedFolder {
+  const char* what;
+  const char* cause;  // in the store's message
+};
+
+class KeyValueStoreStoppedFolderTest : public KeyValueStoreTest,
+                                       public ::testing::WithParamInterface<StoppedFolder> {};
+
+// Saved progress shows; new values last for the run; the message says why.
+TEST_P(KeyValueStoreStoppedFolderTest, SavedValuesShowAndNewOnesAreNotKept) {
+  const fs::path data = folder.path() / "data";
+  SmallTmpfs tmpfs(data);
+  const bool full = std::string(GetParam().what) == "full";
+  if (!tmpfs.mounted()) {
+    if (full) GTEST_SKIP() << "a full folder needs a small tmpfs, which needs root";
+    fs::create_directories(data);
+  }
+  ASSERT_TRUE(store.open(data.string()));
+  ASSERT_TRUE(store.setBoolForKey("com.zup.yulox.d.saved", true));
+  store.close();
+  if (full) {
+    tmpfs.fill();
+  } else if (tmpfs.mounted()) {
+    ASSERT_TRUE(tmpfs.makeReadOnly());
+  } else {
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    if (access(data.c_str(), W_OK) == 0) GTEST_SKIP() << "this user writes into read-only folders";
+  }
+
+  ::testing::internal::CaptureStderr();
+  (void)store.open(data.string());
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.d.saved")) << "saved progress shows";
+  EXPECT_FALSE(store.setBoolForKey("com.zup.yulox.d.new", true));
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.d.new")) << "for the rest of the run";
+  store.close();
+  const std::string messages = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(messages.find(GetParam().cause), std::string::npos) << messages;
+  EXPECT_NE(messages.find("could not save com.zup.yulox.d.new"), std::string::npos) << messages;
+  std::error_code error;
+  fs::permissions(data, fs::perms::owner_all, error);  // a read-only mount keeps its own
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, KeyValueStoreStoppedFolderTest,
+                         ::testing::Values(StoppedFolder{"readOnly", "read-only folder"},
+                                           StoppedFolder{"full", "disk full"}),
+                         [](const ::testing::TestParamInfo<StoppedFolder>& folder) {
+                           return std::string(folder.param.what);
+                         });
 
 TEST(KeyValueStoreFolderTest, DefaultFolderFollowsXdgDataHome) {
   const char* oldData = std::getenv("XDG_DATA_HOME");

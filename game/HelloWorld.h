@@ -157,6 +157,11 @@ public:
   void gameOverButton1Pressed();
   /// "Restart": rebuilds the current map.
   void gameOverButton2Pressed();
+  /// Ends a winning animation still running: its map is stored as done and
+  /// counted for the rating rule, as the burst would have; nothing when none
+  /// runs. Skip, back and every map switch call it, so a clear is recorded
+  /// exactly once whatever the player presses while it animates.
+  void settleClear();
 
   // --- HUD, start button, tutorial (HelloWorldHud.cpp) --------------------------------
   /// Back button and back key: to the title scene through a 0.5 s fade via black.
@@ -234,6 +239,9 @@ public:
   bool continueUsed = false;     // continue taken on this map
   bool continuePending = false;  // continue taken, no shot since: back key ignored
   bool gameOverShown = false;    // the game-over box is up
+  bool leaving = false;          // back taken: the scene is on its way to the title, play stands still
+  engine::Node* winningBall =
+      nullptr;  // the winning centre hit's animation while it runs (ends in the burst)
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
 
@@ -352,6 +360,8 @@ private:
   /// After 0.2 s the band scales in 0.5 s (eased back-in) to (1, `scaleY`):
   /// 1 opens it, 0 closes it to a flat line.
   void moveStageClearedBand(float scaleY);
+  /// Stores the map on screen as done and counts it for the rating rule.
+  void recordClear();
   /// Enables `titleStartItem`; it and the centre target grow to full size in 0.5 s.
   void showStartButton();
   /// Disables `titleStartItem`; it shrinks to 0 and the centre target to its

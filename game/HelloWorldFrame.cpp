@@ -8,6 +8,7 @@ void HelloWorld::startFrameStep() {
 // Fires the requested shot, then moves every flying ball once, in child
 // order, also when a ball before it leaves ballsNode during its move.
 void HelloWorld::ballListUpdater(float dt) {
+  if (leaving) return;  // the scene fades out to the title: nothing more happens in it
   if (shotRequested) {
     shotBall();
     shotRequested = false;

@@ -107,8 +107,8 @@ engine::Node* HelloWorld::stageClearedBand() const {
 void HelloWorld::stageCleared() {
   MapReader* reader = MapReader::getInstance();
   assert(reader != nullptr);
-  if (GameMap* map = reader->mapAt(mapIndex)) map->done();
-  levelEndRatingBox(true);
+  winningBall = nullptr;  // the burst has taken it away
+  recordClear();
   expandCounterLabel->setVisible(false);
   playSoundEffect(kSuccessSound);
   mapIndex = reader->nextMapIDInWorld();
@@ -123,6 +123,21 @@ void HelloWorld::stageCleared() {
   letLinesFall();
   mapNode->removeAllChildren();
   // inputLocked stays set: the scene waits for the start button.
+}
+
+void HelloWorld::recordClear() {
+  if (GameMap* map = MapReader::getInstance()->mapAt(mapIndex)) map->done();
+  levelEndRatingBox(true);
+}
+
+void HelloWorld::settleClear() {
+  if (winningBall == nullptr) return;
+  // The animation's end would run the burst and stageCleared; neither comes now.
+  winningBall->stopAllActions();
+  winningBall->removeFromParent();
+  winningBall = nullptr;
+  recordClear();
+  expandCounterLabel->setVisible(false);
 }
 
 void HelloWorld::menuButtonPlayPressed() {

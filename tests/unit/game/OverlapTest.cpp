@@ -1,0 +1,130 @@
+// Two flows of the game scene overlapping in time: skip, back, start and the
+// game-over buttons pressed while a map is built, a ball flies, a winning
+// animation runs, the stage-cleared band waits or the game-over box is up.
+// Each ends in one sound state: the store holds exactly the cleared maps and
+// the scene can shoot again (or offers a button, or has left).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
+#include "level/MapReader.h"
+#include "tests/unit/game/GameSceneFixture.h"
+
+namespace {
+
+/// The game scene over tests/data/game/overlap-maps.xml: classic positions 0
+/// and 1 open (every ball clears them), 2 a colour map whose one ball breaks
+/// the ring and cannot clear it, 3 a deadly ring all round, 4 open and last.
+/// Positions 0 and 1 have one scheme, 2 on another. No ring turns.
+class OverlapTest : public GameSceneFixture {
+protected:
+  static constexpr float kBuilt = 1.0f;     // from the start (or a switch) until shooting is unlocked
+  static constexpr float kFlight = 1.5f;    // a plain ball from the bottom to the centre
+  static constexpr float kWinning = 0.98f;  // from the centre hit to the stage-cleared step
+
+  void SetUp() override {
+    GameSceneFixture::SetUp();
+    if (HasFatalFailure()) return;
+    MapReader* reader = MapReader::create("overlap-maps.xml");
+    ASSERT_NE(reader, nullptr);
+    MapReader::resetInstance(reader);
+  }
+
+  void play(int position) {
+    start(position);
+    step(kBuilt);
+    ASSERT_FALSE(layer()->inputLocked);
+  }
+  static void fire() { tap(visible().width * 0.5f, visible().height * 0.3f); }
+  /// Fires one ball on an open map and runs until its winning animation is half-way.
+  void fireAndHitCentre() {
+    fire();
+    step(kFlight + 0.5f);
+    // The centre was hit: input stays locked, no ball flies, the start button is yet to come.
+    ASSERT_TRUE(layer()->inputLocked);
+    ASSERT_EQ(layer()->ballsNode->getChildrenCount(), 0u);
+    ASSERT_FALSE(layer()->titleStartItem->isEnabled());
+  }
+  static bool done(const char* name) {
+    return engine::KeyValueStore::instance().getBoolForKey(std::string("com.zup.yulox.d.") + name);
+  }
+  static int ratingCount() { return engine::KeyValueStore::instance().getIntegerForKey("zup.yulox.rate.c"); }
+  static std::string runningSceneName() {
+    return engine::Director::getInstance().getRunningScene()->getName();
+  }
+  static void pressBackKey() {
+    engine::Director::getInstance().getEventDispatcher().dispatchKeyReleased(engine::KeyCode::Back);
+  }
+  /// A shot leaves within a second (a ball flies or the go-round/colour feed moved).
+  void expectShotWithin1s() {
+    for (int frame = 0; frame < 60 && layer()->inputLocked; ++frame) step(kFrame);
+    const std::size_t before = layer()->ballsNode->getChildrenCount();
+    fire();
+    step(kFrame);
+    EXPECT_EQ(layer()->ballsNode->getChildrenCount(), before + 1) << "the scene takes a shot";
+  }
+};
+
+// --- a winning animation meets skip, back and the back key ------------------------------------
+
+TEST_F(OverlapTest, SkipDuringTheWinningAnimationStoresTheClearedMapOnceAndMovesOnOnce) {
+  play(0);
+  fireAndHitCentre();
+  layer()->topMenuRightPressed();
+  EXPECT_TRUE(done("ov-open-0"));
+  EXPECT_FALSE(done("ov-open-1")) << "skip marks nothing done";
+  EXPECT_EQ(ratingCount(), 1);
+  EXPECT_EQ(layer()->mapIndex, 1);
+  step(kWinning + kBuilt);
+  EXPECT_EQ(MapReader::getInstance()->selectedSubmap, 1) << "the selection moved on once";
+  EXPECT_EQ(layer()->mapIndex, 1);
+  EXPECT_FALSE(done("ov-open-1"));
+  EXPECT_EQ(ratingCount(), 1) << "counted once";
+  EXPECT_FALSE(layer()->titleStartItem->isEnabled()) << "no stage-cleared wait for a skipped-to map";
+  expectShotWithin1s();
+}
+
+TEST_F(OverlapTest, SkipOnTheLastMapDuringTheWinningAnimationStoresItAndLeavesOnce) {
+  play(4);
+  fireAndHitCentre();
+  layer()->topMenuRightPressed();
+  EXPECT_TRUE(done("ov-open-4"));
+  (void)engine::AudioEngine::takePlayLog();
+  step(kWinning);
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "") << "no late burst, no second way out";
+  EXPECT_EQ(ratingCount(), 1);
+  EXPECT_EQ(runningSceneName(), "title");
+}
+
+struct LeaveCase {
+  const char* name;
+  bool key;  // the back key, else the back button
+};
+
+class BackDuringTheWinningAnimation : public OverlapTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(BackDuringTheWinningAnimation, StoresTheClearBeforeTheSceneGoes) {
+  play(0);
+  fireAndHitCentre();
+  if (GetParam().key) {
+    pressBackKey();
+  } else {
+    layer()->topMenuLeftPressed();
+  }
+  EXPECT_TRUE(done("ov-open-0"));
+  EXPECT_EQ(ratingCount(), 1);
+  step(kWinning);
+  EXPECT_EQ(runningSceneName(), "title");
+  EXPECT_FALSE(done("ov-open-1"));
+  EXPECT_EQ(ratingCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, BackDuringTheWinningAnimation,
+                         ::testing::Values(LeaveCase{"BackButton", false}, LeaveCase{"BackKey", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

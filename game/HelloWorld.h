@@ -303,7 +303,10 @@ private:
   bool touchBegan(const engine::Touch& touch);
   void keyReleased(engine::KeyCode key);
 
-  // --- map construction (HelloWorldMap.cpp) ------------------------------------------
+  // --- map switch and construction (HelloWorldMapSwitch.cpp, HelloWorldMap.cpp) --------
+  /// Ends what the map on screen had going: a winning animation (settled),
+  /// flying balls, the game-over box, a pending continue.
+  void endPlayOfOldMap();
   void placeLauncher(const GameMap& map);
   void addWaitingBalls(const GameMap& map);
   /// The termination marker grows to its ring on termination maps.

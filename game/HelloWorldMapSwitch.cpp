@@ -32,6 +32,16 @@ bool isTutorialMap(int index) {
 
 }  // namespace
 
+// Nothing of one map touches the next: a clear still animating is settled,
+// no ball of the old map flies on, and the game-over box closes, so the new
+// map starts fresh with its own continue.
+void HelloWorld::endPlayOfOldMap() {
+  settleClear();
+  ballsNode->removeAllChildren();
+  setGameOver(false);
+  continuePending = false;
+}
+
 void HelloWorld::loadMap(int index, bool force) {
   MapReader* reader = MapReader::getInstance();
   const GameMap* map = reader->mapAt(index);
@@ -39,6 +49,7 @@ void HelloWorld::loadMap(int index, bool force) {
     return;  // an index that names no map (nothing selected) leaves the scene as it is
   }
   const float width = engine::Director::getInstance().getVisibleSize().width;
+  endPlayOfOldMap();
   mapFresh = true;
   const int old = mapIndex;
   mapIndex = index;

@@ -127,4 +127,50 @@ INSTANTIATE_TEST_SUITE_P(Leaving, BackDuringTheWinningAnimation,
                          ::testing::Values(LeaveCase{"BackButton", false}, LeaveCase{"BackKey", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- a map switch meets flying balls and the game-over box -------------------------------------
+
+struct FlyingCase {
+  const char* name;
+  int from;  // the map the ball is fired on; skip leads to from + 1
+};
+
+class SkipWithABallInFlight : public OverlapTest, public ::testing::WithParamInterface<FlyingCase> {};
+
+TEST_P(SkipWithABallInFlight, RemovesItSoNothingOfTheOldMapTouchesTheNext) {
+  play(GetParam().from);
+  fire();
+  step(0.5f);
+  ASSERT_EQ(layer()->ballsNode->getChildrenCount(), 1u);
+  layer()->topMenuRightPressed();
+  EXPECT_EQ(layer()->ballsNode->getChildrenCount(), 0u);
+  step(kFlight + kWinning + kBuilt);
+  EXPECT_EQ(layer()->mapIndex, GetParam().from + 1);
+  EXPECT_FALSE(layer()->gameOverShown) << "the old ball did not die on the new rings";
+  EXPECT_FALSE(layer()->titleStartItem->isEnabled()) << "the old ball did not clear the new map";
+  EXPECT_FALSE(done("ov-open-1"));
+  EXPECT_EQ(ratingCount(), 0);
+  expectShotWithin1s();
+}
+
+INSTANTIATE_TEST_SUITE_P(Switching, SkipWithABallInFlight,
+                         ::testing::Values(FlyingCase{"OntoAnOpenMap", 0}, FlyingCase{"OntoADeadlyRing", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OverlapTest, SkipWhileTheGameOverBoxIsUpClosesItAndTheNextMapStartsFresh) {
+  play(3);
+  fire();
+  step(kFlight);
+  ASSERT_TRUE(layer()->gameOverShown);
+  layer()->continuePending = true;  // as a continue taken on the way would leave it
+  layer()->topMenuRightPressed();
+  EXPECT_FALSE(layer()->gameOverShown);
+  EXPECT_FALSE(layer()->gameOverMenu->isEnabled()) << "Continue cannot be spent on the next map";
+  EXPECT_FALSE(layer()->continuePending);
+  step(kBuilt);
+  EXPECT_EQ(layer()->mapIndex, 4);
+  EXPECT_FALSE(layer()->continueUsed);
+  EXPECT_FALSE(layer()->gameOverBox->isVisible()) << "the box has slid away";
+  expectShotWithin1s();
+}
+
 }  // namespace

@@ -326,7 +326,10 @@ private:
   /// The position of `node` in world (screen) space: its parent's transform applied.
   [[nodiscard]] static engine::Vec2 worldPositionOf(const engine::Node* node);
   void closeUpBallColumn(float ballHeight);  // the colour column moves up one place
-  void lowerTutorial();                      // the tutorial holder slides below the screen
+  /// A colour map in play with its column used up, no ball flying and no clear
+  /// under way: nothing can be fired any more, the attempt is lost.
+  [[nodiscard]] bool columnSpent() const;
+  void lowerTutorial();  // the tutorial holder slides below the screen
   /// One frame's step of `t` seconds at cy / ballSpeed points a second, true
   /// when it reached or passed the centre: straight at it (go-round) or
   /// straight up, an overshoot mirrored below the centre's height.

@@ -60,6 +60,12 @@ void HelloWorld::closeUpBallColumn(float ballHeight) {
   }
 }
 
+bool HelloWorld::columnSpent() const {
+  if (!isColor || !mapReady || inputLocked || gameOverShown || winningBall != nullptr) return false;
+  if (titleStartItem != nullptr && titleStartItem->isEnabled()) return false;
+  return ballQueueNode->getChildrenCount() == 0 && ballsNode->getChildrenCount() == 0;
+}
+
 void HelloWorld::shotBall() {
   if (inputLocked || ballInFlight || gameOverShown || !mapReady) return;
   if (titleStartItem != nullptr && titleStartItem->isEnabled()) return;

@@ -199,6 +199,11 @@ void HelloWorld::setGameOver(bool show) {
 }
 
 void HelloWorld::gameOverButton1Pressed() {
+  if (isColor && ballQueueNode->getChildrenCount() == 0) {
+    // Going on would leave nothing to fire: the map starts again with its full column.
+    gameOverButton2Pressed();
+    return;
+  }
   playSoundEffect(kClickSound);
   continuePending = true;
   inputLocked = false;

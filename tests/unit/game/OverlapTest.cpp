@@ -173,4 +173,25 @@ TEST_F(OverlapTest, SkipWhileTheGameOverBoxIsUpClosesItAndTheNextMapStartsFresh)
   expectShotWithin1s();
 }
 
+// --- a colour map out of balls -------------------------------------------------------------------
+
+TEST_F(OverlapTest, AColourMapWhoseLastBallBrokeWithoutAClearIsLostAndContinueRebuildsItsColumn) {
+  play(2);
+  ASSERT_EQ(layer()->ballQueueNode->getChildrenCount(), 1u);
+  (void)engine::AudioEngine::takePlayLog();
+  fire();
+  step(kFlight);
+  ASSERT_EQ(layer()->mapNode->getChildren().at(0)->getChildrenCount(), 0u) << "the ball broke the ring";
+  EXPECT_TRUE(layer()->gameOverShown) << "nothing is left to fire: the attempt is lost";
+  EXPECT_NE(engine::AudioEngine::takePlayLog().find("game_over.wav"), std::string::npos);
+
+  layer()->gameOverButton1Pressed();  // Continue
+  EXPECT_FALSE(layer()->gameOverShown);
+  step(kBuilt);
+  EXPECT_EQ(layer()->ballQueueNode->getChildrenCount(), 1u) << "the column is full again";
+  EXPECT_EQ(layer()->mapNode->getChildren().at(0)->getChildrenCount(), 1u) << "and the ring whole";
+  EXPECT_FALSE(layer()->continueUsed) << "as after Restart";
+  expectShotWithin1s();
+}
+
 }  // namespace

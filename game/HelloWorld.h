@@ -53,12 +53,13 @@ public:
   /// Every label's font.
   static constexpr const char* kFont = kGameFont;
   /// Node tags other units find nodes by.
-  static constexpr int kStageClearedBandTag = 3123;  // in overlayNode
-  static constexpr int kGameOverLabelTag = 5531;     // in gameOverBox
-  static constexpr int kTutorialHolderTag = 3823;    // child of the layer
-  static constexpr int kLeavingLineTag = 300;        // a line node falling away
-  static constexpr int kMapBuildActionTag = 8312;    // the delayed map build
-  static constexpr int kBurstFadeActionTag = 109;    // fade of a burst shard
+  static constexpr int kStageClearedBandTag = 3123;   // in overlayNode
+  static constexpr int kGameOverLabelTag = 5531;      // in gameOverBox
+  static constexpr int kTutorialHolderTag = 3823;     // child of the layer
+  static constexpr int kLeavingLineTag = 300;         // a line node falling away
+  static constexpr int kMapBuildActionTag = 8312;     // the delayed map build
+  static constexpr int kBurstFadeActionTag = 109;     // fade of a burst shard
+  static constexpr int kTargetScaleActionTag = 4103;  // the centre target grows or shrinks
   /// Action tags of a ring node's endless turn: in the sense it was built with
   /// (the turn that createMap and recalcShell start, `startRingTurning`), and
   /// reversed by a hit on a revert map. The sense of a ring is the tag of the
@@ -368,6 +369,9 @@ private:
   void moveStageClearedBand(float scaleY);
   /// Stores the map on screen as done and counts it for the rating rule.
   void recordClear();
+  /// The centre target scales to `scale` in 0.5 s (eased back-in-out), in
+  /// place of a scale still running; its other actions go on.
+  void scaleCentreTarget(float scale);
   /// Enables `titleStartItem`; it and the centre target grow to full size in 0.5 s.
   void showStartButton();
   /// Disables `titleStartItem`; it shrinks to 0 and the centre target to its

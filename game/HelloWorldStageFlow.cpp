@@ -154,18 +154,24 @@ void HelloWorld::menuButtonPlayPressed() {
 void HelloWorld::showStartButton() {
   titleStartItem->setEnabled(true);
   titleStartItem->stopAllActions();
-  centerSprite->stopAllActions();
-  centerSprite->runAction(engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
+  scaleCentreTarget(1.0f);
   titleStartItem->runAction(engine::EaseBackIn::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
 }
 
 void HelloWorld::hideStartButton() {
   titleStartItem->setEnabled(false);
   titleStartItem->stopAllActions();
-  centerSprite->stopAllActions();
-  centerSprite->runAction(
-      engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, kPlayTargetScale)));
+  scaleCentreTarget(kPlayTargetScale);
   titleStartItem->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kStartButtonTime, 0.0f)));
+}
+
+// Only the target's scale is replaced: a tint to the next map's colours that
+// is still running (a start pressed within 0.4 s of a clear) goes on to its end.
+void HelloWorld::scaleCentreTarget(float scale) {
+  centerSprite->stopActionByTag(kTargetScaleActionTag);
+  engine::Action* grow = engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, scale));
+  grow->setTag(kTargetScaleActionTag);
+  centerSprite->runAction(grow);
 }
 
 void HelloWorld::moveStageClearedBand(float scaleY) {

@@ -11,6 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "level/ColorScheme.h"
 #include "level/MapReader.h"
 #include "tests/unit/game/GameSceneFixture.h"
 
@@ -192,6 +193,29 @@ TEST_F(OverlapTest, AColourMapWhoseLastBallBrokeWithoutAClearIsLostAndContinueRe
   EXPECT_EQ(layer()->mapNode->getChildren().at(0)->getChildrenCount(), 1u) << "and the ring whole";
   EXPECT_FALSE(layer()->continueUsed) << "as after Restart";
   expectShotWithin1s();
+}
+
+// --- the next map's colours --------------------------------------------------------------------
+
+/// The colour the centre target takes for `scheme`: its ball colour darkened to 93 %.
+engine::Color3B targetColourOf(const ColorScheme& scheme) {
+  const auto shade = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 0.93f); };
+  return {shade(scheme.ball.r), shade(scheme.ball.g), shade(scheme.ball.b)};
+}
+
+TEST_F(OverlapTest, AStartPressedWithinTheTintOfAClearLeavesTheTargetInTheNewMapsColour) {
+  const ColorScheme before = MapReader::getInstance()->getShemeForLevel(2);
+  const ColorScheme after = MapReader::getInstance()->getShemeForLevel(3);
+  ASSERT_NE(targetColourOf(before), targetColourOf(after)) << "the fixture changes scheme at position 2";
+  play(1);
+  fire();
+  for (int frame = 0; frame < 300 && !layer()->titleStartItem->isEnabled(); ++frame) step(kFrame);
+  ASSERT_TRUE(layer()->titleStartItem->isEnabled());
+  step(0.1f);
+  layer()->menuButtonPlayPressed();
+  step(1.0f);
+  EXPECT_EQ(layer()->centerSprite->getColor(), targetColourOf(after));
+  EXPECT_EQ(layer()->centerSprite->getScale(), 0.421875f);
 }
 
 }  // namespace

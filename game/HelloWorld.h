@@ -53,13 +53,14 @@ public:
   /// Every label's font.
   static constexpr const char* kFont = kGameFont;
   /// Node tags other units find nodes by.
-  static constexpr int kStageClearedBandTag = 3123;   // in overlayNode
-  static constexpr int kGameOverLabelTag = 5531;      // in gameOverBox
-  static constexpr int kTutorialHolderTag = 3823;     // child of the layer
-  static constexpr int kLeavingLineTag = 300;         // a line node falling away
-  static constexpr int kMapBuildActionTag = 8312;     // the delayed map build
-  static constexpr int kBurstFadeActionTag = 109;     // fade of a burst shard
-  static constexpr int kTargetScaleActionTag = 4103;  // the centre target grows or shrinks
+  static constexpr int kStageClearedBandTag = 3123;    // in overlayNode
+  static constexpr int kGameOverLabelTag = 5531;       // in gameOverBox
+  static constexpr int kTutorialHolderTag = 3823;      // child of the layer
+  static constexpr int kLeavingLineTag = 300;          // a line node falling away
+  static constexpr int kMapBuildActionTag = 8312;      // the delayed map build
+  static constexpr int kBurstFadeActionTag = 109;      // fade of a burst shard
+  static constexpr int kTargetScaleActionTag = 4103;   // the centre target grows or shrinks
+  static constexpr int kTutorialMoveActionTag = 4104;  // the tutorial holder rises or goes down
   /// Action tags of a ring node's endless turn: in the sense it was built with
   /// (the turn that createMap and recalcShell start, `startRingTurning`), and
   /// reversed by a hit on a revert map. The sense of a ring is the tag of the
@@ -380,6 +381,8 @@ private:
   /// A HUD button: "buttonHUD.png" as both images in the `button` colour,
   /// with `iconFrame` at its centre (z 1); `pressed` runs on activation.
   [[nodiscard]] engine::MenuItem* createHudButton(const char* iconFrame, void (HelloWorld::*pressed)());
+  /// Runs `move` on the tutorial holder in place of a rise or descent still running.
+  static void moveTutorial(engine::Node* holder, engine::Action* move);
   /// A word of a tutorial band in its own colour.
   struct TutWord {
     const char* text;

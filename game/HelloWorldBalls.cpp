@@ -93,7 +93,7 @@ void HelloWorld::lowerTutorial() {
   engine::Node* holder = getChildByTag(kTutorialHolderTag);
   if (holder == nullptr) return;
   const float height = engine::Director::getInstance().getVisibleSize().height;
-  holder->runAction(engine::MoveTo::create(0.5f, {holder->getPositionX(), -0.5f * height}));
+  moveTutorial(holder, engine::MoveTo::create(0.5f, {holder->getPositionX(), -0.5f * height}));
 }
 
 bool HelloWorld::moveBall(engine::Node* node, float dt) {

@@ -130,8 +130,8 @@ void HelloWorld::createTutText() {
   engine::Node* holder = getChildByTag(kTutorialHolderTag);
   if (holder == nullptr) return;
   const engine::Size visible = visibleSize();
-  holder->runAction(engine::EaseExponentialOut::create(
-      engine::MoveTo::create(kTutRaiseTime, Vec2{0.0f, 0.25f * visible.height})));
+  moveTutorial(holder, engine::EaseExponentialOut::create(
+                           engine::MoveTo::create(kTutRaiseTime, Vec2{0.0f, 0.25f * visible.height})));
   if (tutTextIndex == mapIndex) return;  // the bands of this map are there already
   tutTextIndex = mapIndex;
   holder->removeAllChildren();
@@ -154,6 +154,12 @@ void HelloWorld::createTutText() {
   holder->addChild(tap);
   holder->addChild(avoid);
   holder->addChild(goal);
+}
+
+void HelloWorld::moveTutorial(engine::Node* holder, engine::Action* move) {
+  holder->stopActionByTag(kTutorialMoveActionTag);
+  move->setTag(kTutorialMoveActionTag);
+  holder->runAction(move);
 }
 
 engine::LayerColor* HelloWorld::createTutBand(std::initializer_list<TutWord> words) const {

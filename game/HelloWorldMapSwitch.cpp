@@ -92,11 +92,15 @@ void HelloWorld::loadMap(int index, bool force) {
 
   // The tutorial comes when the termination rule changes (isTermination still
   // holds the previous map's flag here), else on the listed maps unless a
-  // continue asked to skip it once.
+  // continue asked to skip it once. A map that shows none lowers the bands
+  // another map may have left up.
   const bool terminationChanges = isTermination != ((map->flags & FlagTermination) != 0);
   if (!terminationChanges && skipTutOnce) {
     skipTutOnce = false;
+    lowerTutorial();
   } else if (terminationChanges || isTutorialMap(mapIndex)) {
     createTutText();
+  } else {
+    lowerTutorial();
   }
 }

@@ -218,4 +218,17 @@ TEST_F(OverlapTest, AStartPressedWithinTheTintOfAClearLeavesTheTargetInTheNewMap
   EXPECT_EQ(layer()->centerSprite->getScale(), 0.421875f);
 }
 
+// --- the tutorial on a skipped map -------------------------------------------------------------
+
+TEST_F(OverlapTest, SkippingFromATutorialMapToOneWithoutLowersTheBands) {
+  play(0);
+  engine::Node* holder = layer()->getChildByTag(HelloWorld::kTutorialHolderTag);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_NEAR(holder->getPositionY(), 0.25f * visible().height, 1e-2f) << "map 0 shows the tutorial";
+  layer()->topMenuRightPressed();
+  step(0.6f);
+  EXPECT_NEAR(holder->getPositionY(), -0.5f * visible().height, 1e-2f);
+  EXPECT_TRUE(layer()->mapFresh) << "the first shot still counts as the first";
+}
+
 }  // namespace

@@ -231,4 +231,14 @@ TEST_F(OverlapTest, SkippingFromATutorialMapToOneWithoutLowersTheBands) {
   EXPECT_TRUE(layer()->mapFresh) << "the first shot still counts as the first";
 }
 
+TEST_F(OverlapTest, WhileAClearedMapWaitsTheHudTitleTakesTheNextMapsColour) {
+  const ColorScheme after = MapReader::getInstance()->getShemeForLevel(3);
+  ASSERT_NE(MapReader::getInstance()->getShemeForLevel(2).shellType1, after.shellType1);
+  play(1);
+  fire();
+  for (int frame = 0; frame < 300 && !layer()->titleStartItem->isEnabled(); ++frame) step(kFrame);
+  step(0.5f);
+  EXPECT_EQ(layer()->mapTitleLabel->getColor(), after.shellType1);
+}
+
 }  // namespace

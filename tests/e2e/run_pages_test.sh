@@ -16,7 +16,11 @@
 #                       for the close poll's
 #   scripts/NAME.probe  optional: lines "FILE X Y [X Y]...": after the run each
 #                       screenshot's size and pixels (image coordinates, y down)
-#   expected/NAME.out   the picked output, then "exit N", then the probe lines
+#   scripts/NAME.store  optional: key patterns (SQL LIKE, one a line): after the
+#                       run the store is read back and each matching key is
+#                       printed as "store KEY=VALUE", in key order
+#   expected/NAME.out   the picked output, then "exit N", then the store and
+#                       probe lines
 set -euo pipefail
 
 if [[ $# -ne 6 ]]; then
@@ -61,6 +65,15 @@ run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/d
 # The title's close poll asks the host every 0.5 s: not what these tests are about.
 { grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } | "$pick" "${paths[@]}" >"$work/out"
 echo "exit $status" >>"$work/out"
+
+if [[ -f "$dir/scripts/$name.store" ]]; then
+  while IFS= read -r pattern; do
+    [[ -z "$pattern" || "$pattern" == \#* ]] && continue
+    quoted=$(printf '%s' "$pattern" | sed "s/'/''/g")
+    sqlite3 -separator = "$work/data/store.sqlite3" \
+      "SELECT 'store ' || key, value FROM kv WHERE key LIKE '$quoted' ORDER BY key;" >>"$work/out"
+  done <"$dir/scripts/$name.store"
+fi
 
 probe_shots "$probe" "$work" "$dir/scripts/$name.probe"
 compare_expected "$work" "$dir/expected/$name.out" || exit 1

@@ -233,17 +233,16 @@ public:
   int expandedRings = 0;       // expansion steps taken on this map
 
   // play and input
-  bool inputLocked = true;       // shooting refused
-  bool touchDown = false;        // a touch is held
-  bool shotRequested = false;    // the next frame step fires a shot
-  bool ballInFlight = false;     // the go-round ball is out
-  int launchHeight = 0;          // y of the plain balls' launch point
-  bool continueUsed = false;     // continue taken on this map
-  bool continuePending = false;  // continue taken, no shot since: back key ignored
-  bool gameOverShown = false;    // the game-over box is up
-  bool leaving = false;          // back taken: the scene is on its way to the title, play stands still
-  engine::Node* winningBall =
-      nullptr;  // the winning centre hit's animation while it runs (ends in the burst)
+  bool inputLocked = true;              // shooting refused
+  bool touchDown = false;               // a touch is held
+  bool shotRequested = false;           // the next frame step fires a shot
+  bool ballInFlight = false;            // the go-round ball is out
+  int launchHeight = 0;                 // y of the plain balls' launch point
+  bool continueUsed = false;            // continue taken on this map
+  bool continuePending = false;         // continue taken, no shot since: back key ignored
+  bool gameOverShown = false;           // the game-over box is up
+  bool leaving = false;                 // back taken: on the way to the title, play stands still
+  engine::Node* winningBall = nullptr;  // the winning animation's sprite while it runs
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
 

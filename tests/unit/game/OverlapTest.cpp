@@ -11,9 +11,10 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "game/Ball.h"
 #include "level/ColorScheme.h"
 #include "level/MapReader.h"
-#include "tests/unit/game/GameSceneFixture.h"
+#include "tests/unit/game/FlowScene.h"
 
 namespace {
 
@@ -239,6 +240,29 @@ TEST_F(OverlapTest, WhileAClearedMapWaitsTheHudTitleTakesTheNextMapsColour) {
   for (int frame = 0; frame < 300 && !layer()->titleStartItem->isEnabled(); ++frame) step(kFrame);
   step(0.5f);
   EXPECT_EQ(layer()->mapTitleLabel->getColor(), after.shellType1);
+}
+
+// --- the lines of a map that has gone ----------------------------------------------------------
+
+using LeavingLinesTest = FlowScene;
+
+TEST_F(LeavingLinesTest, ABallOfTheNextMapPassesTheLinesOfTheOldOneWhileTheyFallAway) {
+  play(1);  // three lines of breakable segments
+  layer()->topMenuRightPressed();
+  step(0.46f);  // the next map is built; the old lines have started to fall
+  ASSERT_EQ(layer()->linesNode->getChildrenCount(), 3u);
+  engine::Node* line = layer()->linesNode->getChildren().front();
+  ASSERT_EQ(line->getTag(), HelloWorld::kLeavingLineTag);
+  const engine::Node* segment = line->getChildren().front();
+  const engine::Size size = segment->getContentSize();
+  const engine::Vec2 mark = segment->convertToWorldSpace({size.width * 0.5f, size.height / 3.0f});
+  Ball* ball = Ball::createBall();
+  ASSERT_NE(ball, nullptr);
+  layer()->ballsNode->addChild(ball);
+  ball->setPosition(mark);
+  ball->lastPos = mark - engine::Vec2{0.0f, 5.0f};
+  EXPECT_FALSE(layer()->checkCollisionWithLineMode(ball));
+  EXPECT_EQ(line->getChildrenCount(), 3u) << "nothing of the old map breaks";
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ public:
   /// Every label's font.
   static constexpr const char* kFont = kGameFont;
   /// Node tags other units find nodes by.
-  static constexpr int kStageClearedBandTag = 3123;  // in overlayNode
-  static constexpr int kGameOverLabelTag = 5531;     // in gameOverBox
-  static constexpr int kTutorialHolderTag = 3823;    // child of the layer
-  static constexpr int kLeavingLineTag = 300;        // a line node falling away
-  static constexpr int kMapBuildActionTag = 8312;    // the delayed map build
-  static constexpr int kBurstFadeActionTag = 109;    // fade of a burst shard
+  static constexpr int kStageClearedBandTag = 3123;    // in overlayNode
+  static constexpr int kGameOverLabelTag = 5531;       // in gameOverBox
+  static constexpr int kTutorialHolderTag = 3823;      // child of the layer
+  static constexpr int kLeavingLineTag = 300;          // a line node falling away
+  static constexpr int kMapBuildActionTag = 8312;      // the delayed map build
+  static constexpr int kBurstFadeActionTag = 109;      // fade of a burst shard
+  static constexpr int kTargetScaleActionTag = 4103;   // the centre target grows or shrinks
+  static constexpr int kTutorialMoveActionTag = 4104;  // the tutorial holder rises or goes down
   /// Action tags of a ring node's endless turn: in the sense it was built with
   /// (the turn that createMap and recalcShell start, `startRingTurning`), and
   /// reversed by a hit on a revert map. The sense of a ring is the tag of the
@@ -157,6 +159,11 @@ public:
   void gameOverButton1Pressed();
   /// "Restart": rebuilds the current map.
   void gameOverButton2Pressed();
+  /// Ends a winning animation still running: its map is stored as done and
+  /// counted for the rating rule, as the burst would have; nothing when none
+  /// runs. Skip, back and every map switch call it, so a clear is recorded
+  /// exactly once whatever the player presses while it animates.
+  void settleClear();
 
   // --- HUD, start button, tutorial (HelloWorldHud.cpp) --------------------------------
   /// Back button and back key: to the title scene through a 0.5 s fade via black.
@@ -226,14 +233,16 @@ public:
   int expandedRings = 0;       // expansion steps taken on this map
 
   // play and input
-  bool inputLocked = true;       // shooting refused
-  bool touchDown = false;        // a touch is held
-  bool shotRequested = false;    // the next frame step fires a shot
-  bool ballInFlight = false;     // the go-round ball is out
-  int launchHeight = 0;          // y of the plain balls' launch point
-  bool continueUsed = false;     // continue taken on this map
-  bool continuePending = false;  // continue taken, no shot since: back key ignored
-  bool gameOverShown = false;    // the game-over box is up
+  bool inputLocked = true;              // shooting refused
+  bool touchDown = false;               // a touch is held
+  bool shotRequested = false;           // the next frame step fires a shot
+  bool ballInFlight = false;            // the go-round ball is out
+  int launchHeight = 0;                 // y of the plain balls' launch point
+  bool continueUsed = false;            // continue taken on this map
+  bool continuePending = false;         // continue taken, no shot since: back key ignored
+  bool gameOverShown = false;           // the game-over box is up
+  bool leaving = false;                 // back taken: on the way to the title, play stands still
+  engine::Node* winningBall = nullptr;  // the winning animation's sprite while it runs
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
 
@@ -295,7 +304,10 @@ private:
   bool touchBegan(const engine::Touch& touch);
   void keyReleased(engine::KeyCode key);
 
-  // --- map construction (HelloWorldMap.cpp) ------------------------------------------
+  // --- map switch and construction (HelloWorldMapSwitch.cpp, HelloWorldMap.cpp) --------
+  /// Ends what the map on screen had going: a winning animation (settled),
+  /// flying balls, the game-over box, a pending continue.
+  void endPlayOfOldMap();
   void placeLauncher(const GameMap& map);
   void addWaitingBalls(const GameMap& map);
   /// The termination marker grows to its ring on termination maps.
@@ -315,7 +327,10 @@ private:
   /// The position of `node` in world (screen) space: its parent's transform applied.
   [[nodiscard]] static engine::Vec2 worldPositionOf(const engine::Node* node);
   void closeUpBallColumn(float ballHeight);  // the colour column moves up one place
-  void lowerTutorial();                      // the tutorial holder slides below the screen
+  /// A colour map in play with its column used up, no ball flying and no clear
+  /// under way: nothing can be fired any more, the attempt is lost.
+  [[nodiscard]] bool columnSpent() const;
+  void lowerTutorial();  // the tutorial holder slides below the screen
   /// One frame's step of `t` seconds at cy / ballSpeed points a second, true
   /// when it reached or passed the centre: straight at it (go-round) or
   /// straight up, an overshoot mirrored below the centre's height.
@@ -352,6 +367,11 @@ private:
   /// After 0.2 s the band scales in 0.5 s (eased back-in) to (1, `scaleY`):
   /// 1 opens it, 0 closes it to a flat line.
   void moveStageClearedBand(float scaleY);
+  /// Stores the map on screen as done and counts it for the rating rule.
+  void recordClear();
+  /// The centre target scales to `scale` in 0.5 s (eased back-in-out), in
+  /// place of a scale still running; its other actions go on.
+  void scaleCentreTarget(float scale);
   /// Enables `titleStartItem`; it and the centre target grow to full size in 0.5 s.
   void showStartButton();
   /// Disables `titleStartItem`; it shrinks to 0 and the centre target to its
@@ -360,6 +380,8 @@ private:
   /// A HUD button: "buttonHUD.png" as both images in the `button` colour,
   /// with `iconFrame` at its centre (z 1); `pressed` runs on activation.
   [[nodiscard]] engine::MenuItem* createHudButton(const char* iconFrame, void (HelloWorld::*pressed)());
+  /// Runs `move` on the tutorial holder in place of a rise or descent still running.
+  static void moveTutorial(engine::Node* holder, engine::Action* move);
   /// A word of a tutorial band in its own colour.
   struct TutWord {
     const char* text;

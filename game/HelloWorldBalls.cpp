@@ -61,6 +61,12 @@ void HelloWorld::closeUpBallColumn(float ballHeight) {
   }
 }
 
+bool HelloWorld::columnSpent() const {
+  if (!isColor || !mapReady || inputLocked || gameOverShown || winningBall != nullptr) return false;
+  if (titleStartItem != nullptr && titleStartItem->isEnabled()) return false;
+  return ballQueueNode->getChildrenCount() == 0 && ballsNode->getChildrenCount() == 0;
+}
+
 void HelloWorld::shotBall() {
   if (inputLocked || ballInFlight || gameOverShown || !mapReady) return;
   if (titleStartItem != nullptr && titleStartItem->isEnabled()) return;
@@ -88,7 +94,7 @@ void HelloWorld::lowerTutorial() {
   engine::Node* holder = getChildByTag(kTutorialHolderTag);
   if (holder == nullptr) return;
   const float height = engine::Director::getInstance().getVisibleSize().height;
-  holder->runAction(engine::MoveTo::create(0.5f, {holder->getPositionX(), -0.5f * height}));
+  moveTutorial(holder, engine::MoveTo::create(0.5f, {holder->getPositionX(), -0.5f * height}));
 }
 
 bool HelloWorld::moveBall(engine::Node* node, float dt) {

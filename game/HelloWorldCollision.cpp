@@ -103,6 +103,9 @@ bool HelloWorld::checkCollisionWithLineMode(Ball* ball) {
   const engine::Vec2 p = ball->getPosition();
   const float yNext = 2.0f * p.y - ball->lastPos.y;
   for (engine::Node* line : linesNode->getChildren()) {
+    // A line falling away belongs to a map that has gone (or is cleared): no
+    // ball of the next map touches it.
+    if (line->getTag() == kLeavingLineTag) continue;
     for (engine::Node* child : line->getChildren()) {
       auto* segment = static_cast<ShellSegment*>(child);
       const engine::Size size = segment->getContentSize();

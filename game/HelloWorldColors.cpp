@@ -47,6 +47,9 @@ void HelloWorld::updateAllColors() {
     tint(image, scheme.button);
     for (engine::Node* icon : image->getChildren()) tint(icon, scheme.shellType1);
   }
+  // The HUD title names the map on screen, but a cleared map that waits for
+  // the start button shows the next map's colours everywhere: the title too.
+  if (mapTitleLabel != nullptr) tint(mapTitleLabel, scheme.shellType1);
   tint(stageClearedBand(), scheme.button);
   gameOverBox->setColor(scheme.button);
   gameOverBox->getChildByTag(kGameOverLabelTag)->setColor(scheme.shellType0);

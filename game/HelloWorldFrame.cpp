@@ -6,8 +6,10 @@ void HelloWorld::startFrameStep() {
 }
 
 // Fires the requested shot, then moves every flying ball once, in child
-// order, also when a ball before it leaves ballsNode during its move.
+// order, also when a ball before it leaves ballsNode during its move. A
+// colour map whose last ball has gone without a clear is lost, as by a death.
 void HelloWorld::ballListUpdater(float dt) {
+  if (leaving) return;  // the scene fades out to the title: nothing more happens in it
   if (shotRequested) {
     shotBall();
     shotRequested = false;
@@ -18,4 +20,5 @@ void HelloWorld::ballListUpdater(float dt) {
       ++i;
     }
   }
+  if (columnSpent()) playerDie();
 }

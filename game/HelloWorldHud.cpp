@@ -57,16 +57,24 @@ engine::MenuItem* HelloWorld::createHudButton(const char* iconFrame, void (Hello
 }
 
 void HelloWorld::topMenuLeftPressed() {
+  if (leaving) return;  // one way out: a second press or a late clear changes nothing
+  // A clear still animating is stored before the scene goes; nothing else is
+  // saved here (progress is saved when a map is cleared).
+  settleClear();
   playSoundEffect(kClickSound);
-  // Nothing is saved here: progress is saved when a map is cleared.
   if (engine::Scene* title = SceneFactory::createTitleScene()) {
+    leaving = true;  // play stands still while the scene fades out
+    inputLocked = true;
     engine::Director::getInstance().replaceScene(title, kBackFadeTime, engine::Color3B::black());
   }
 }
 
 void HelloWorld::topMenuRightPressed() {
+  if (leaving) return;
   MapReader* reader = MapReader::getInstance();
   assert(reader != nullptr);
+  // A clear still animating counts, and the selection moves on from it once.
+  settleClear();
   mapIndex = reader->nextMapIDInWorld();
   if (mapIndex == -1) {  // the end of the mode list, or a section still locked
     topMenuLeftPressed();
@@ -122,8 +130,8 @@ void HelloWorld::createTutText() {
   engine::Node* holder = getChildByTag(kTutorialHolderTag);
   if (holder == nullptr) return;
   const engine::Size visible = visibleSize();
-  holder->runAction(engine::EaseExponentialOut::create(
-      engine::MoveTo::create(kTutRaiseTime, Vec2{0.0f, 0.25f * visible.height})));
+  moveTutorial(holder, engine::EaseExponentialOut::create(
+                           engine::MoveTo::create(kTutRaiseTime, Vec2{0.0f, 0.25f * visible.height})));
   if (tutTextIndex == mapIndex) return;  // the bands of this map are there already
   tutTextIndex = mapIndex;
   holder->removeAllChildren();
@@ -146,6 +154,12 @@ void HelloWorld::createTutText() {
   holder->addChild(tap);
   holder->addChild(avoid);
   holder->addChild(goal);
+}
+
+void HelloWorld::moveTutorial(engine::Node* holder, engine::Action* move) {
+  holder->stopActionByTag(kTutorialMoveActionTag);
+  move->setTag(kTutorialMoveActionTag);
+  holder->runAction(move);
 }
 
 engine::LayerColor* HelloWorld::createTutBand(std::initializer_list<TutWord> words) const {

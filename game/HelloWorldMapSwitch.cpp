@@ -32,6 +32,16 @@ bool isTutorialMap(int index) {
 
 }  // namespace
 
+// Nothing of one map touches the next: a clear still animating is settled,
+// no ball of the old map flies on, and the game-over box closes, so the new
+// map starts fresh with its own continue.
+void HelloWorld::endPlayOfOldMap() {
+  settleClear();
+  ballsNode->removeAllChildren();
+  setGameOver(false);
+  continuePending = false;
+}
+
 void HelloWorld::loadMap(int index, bool force) {
   MapReader* reader = MapReader::getInstance();
   const GameMap* map = reader->mapAt(index);
@@ -39,6 +49,7 @@ void HelloWorld::loadMap(int index, bool force) {
     return;  // an index that names no map (nothing selected) leaves the scene as it is
   }
   const float width = engine::Director::getInstance().getVisibleSize().width;
+  endPlayOfOldMap();
   mapFresh = true;
   const int old = mapIndex;
   mapIndex = index;
@@ -81,11 +92,15 @@ void HelloWorld::loadMap(int index, bool force) {
 
   // The tutorial comes when the termination rule changes (isTermination still
   // holds the previous map's flag here), else on the listed maps unless a
-  // continue asked to skip it once.
+  // continue asked to skip it once. A map that shows none lowers the bands
+  // another map may have left up.
   const bool terminationChanges = isTermination != ((map->flags & FlagTermination) != 0);
   if (!terminationChanges && skipTutOnce) {
     skipTutOnce = false;
+    lowerTutorial();
   } else if (terminationChanges || isTutorialMap(mapIndex)) {
     createTutText();
+  } else {
+    lowerTutorial();
   }
 }

@@ -77,6 +77,7 @@ void HelloWorld::showBallInMiddle(const Ball& ball) {
   }
   middle->setPosition(centre - touch);
   addChild(middle, kMiddleBallZ);
+  winningBall = middle;
 
   const float ownWidth = middle->getContentSize().width;
   if (ownWidth > 0.0f) {

@@ -107,8 +107,8 @@ engine::Node* HelloWorld::stageClearedBand() const {
 void HelloWorld::stageCleared() {
   MapReader* reader = MapReader::getInstance();
   assert(reader != nullptr);
-  if (GameMap* map = reader->mapAt(mapIndex)) map->done();
-  levelEndRatingBox(true);
+  winningBall = nullptr;  // the burst has taken it away
+  recordClear();
   expandCounterLabel->setVisible(false);
   playSoundEffect(kSuccessSound);
   mapIndex = reader->nextMapIDInWorld();
@@ -125,6 +125,21 @@ void HelloWorld::stageCleared() {
   // inputLocked stays set: the scene waits for the start button.
 }
 
+void HelloWorld::recordClear() {
+  if (GameMap* map = MapReader::getInstance()->mapAt(mapIndex)) map->done();
+  levelEndRatingBox(true);
+}
+
+void HelloWorld::settleClear() {
+  if (winningBall == nullptr) return;
+  // The animation's end would run the burst and stageCleared; neither comes now.
+  winningBall->stopAllActions();
+  winningBall->removeFromParent();
+  winningBall = nullptr;
+  recordClear();
+  expandCounterLabel->setVisible(false);
+}
+
 void HelloWorld::menuButtonPlayPressed() {
   playSoundEffect(kClickSound);
   inputLocked = true;
@@ -139,18 +154,24 @@ void HelloWorld::menuButtonPlayPressed() {
 void HelloWorld::showStartButton() {
   titleStartItem->setEnabled(true);
   titleStartItem->stopAllActions();
-  centerSprite->stopAllActions();
-  centerSprite->runAction(engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
+  scaleCentreTarget(1.0f);
   titleStartItem->runAction(engine::EaseBackIn::create(engine::ScaleTo::create(kStartButtonTime, 1.0f)));
 }
 
 void HelloWorld::hideStartButton() {
   titleStartItem->setEnabled(false);
   titleStartItem->stopAllActions();
-  centerSprite->stopAllActions();
-  centerSprite->runAction(
-      engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, kPlayTargetScale)));
+  scaleCentreTarget(kPlayTargetScale);
   titleStartItem->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kStartButtonTime, 0.0f)));
+}
+
+// Only the target's scale is replaced: a tint to the next map's colours that
+// is still running (a start pressed within 0.4 s of a clear) goes on to its end.
+void HelloWorld::scaleCentreTarget(float scale) {
+  centerSprite->stopActionByTag(kTargetScaleActionTag);
+  engine::Action* grow = engine::EaseBackInOut::create(engine::ScaleTo::create(kStartButtonTime, scale));
+  grow->setTag(kTargetScaleActionTag);
+  centerSprite->runAction(grow);
 }
 
 void HelloWorld::moveStageClearedBand(float scaleY) {
@@ -184,6 +205,11 @@ void HelloWorld::setGameOver(bool show) {
 }
 
 void HelloWorld::gameOverButton1Pressed() {
+  if (isColor && ballQueueNode->getChildrenCount() == 0) {
+    // Going on would leave nothing to fire: the map starts again with its full column.
+    gameOverButton2Pressed();
+    return;
+  }
   playSoundEffect(kClickSound);
   continuePending = true;
   inputLocked = false;

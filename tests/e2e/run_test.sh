@@ -27,6 +27,9 @@
 #                 other lines pass unchanged
 #   NAME.probe    lines "FILE X Y [X Y]...": after the run, each screenshot's
 #                 size and pixels (image coordinates, y down), by png_probe
+#   NAME.store    key patterns (SQL LIKE, one a line): after the run the store
+#                 is read back and each matching key is printed as
+#                 "store KEY=VALUE", in key order, after "exit N"
 #   NAME.display  "none": the window program (not headless, --data DIR given)
 #                 where there is no display (DISPLAY, WAYLAND_DISPLAY and
 #                 SDL_VIDEODRIVER unset), stopped after 10 s
@@ -54,7 +57,7 @@ test="$dir/scripts/$name"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$dir/lib.sh"
 
-check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe display
+check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display
 make_work_folder
 
 program=$yulox
@@ -112,6 +115,14 @@ if [[ -f "$test.pick" ]]; then
   mv "$work/picked" "$work/out"
 fi
 echo "exit $status" >>"$work/out"
+if [[ -f "$test.store" ]]; then
+  while IFS= read -r pattern; do
+    [[ -z "$pattern" || "$pattern" == \#* ]] && continue
+    quoted=$(printf '%s' "$pattern" | sed "s/'/''/g")
+    sqlite3 -separator = "$work/data/store.sqlite3" \
+      "SELECT 'store ' || key, value FROM kv WHERE key LIKE '$quoted' ORDER BY key;" >>"$work/out"
+  done <"$test.store"
+fi
 probe_shots "$probe" "$work" "$test.probe"
 
 name_work_folder "$work" out err

@@ -143,8 +143,9 @@ TEST_F(BallTest, OnAColourMapTheColumnMovesUpAndATapWithTheColumnUsedUpDoesNothi
 }
 
 TEST_F(BallTest, TheFirstTapOnAFreshMapSendsTheTutorialDownEvenWithoutABall) {
-  play(kColourEmpty);
+  play(kColourNoCentre);
   ASSERT_TRUE(layer()->mapFresh);
+  layer()->ballQueueNode->removeAllChildren();  // the frame step of this tap finds nothing to fire
   tap(480.0f, 300.0f);
   step(0.6f);
   EXPECT_FALSE(layer()->mapFresh);

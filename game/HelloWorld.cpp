@@ -4,6 +4,7 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/SilhouetteNode.h"
 #include "game/HostCalls.h"
 #include "level/MapReader.h"
 
@@ -116,7 +117,7 @@ bool HelloWorld::init() {
   revertMarker->setVisible(false);
   addChild(revertMarker, 4);
 
-  pentagonsNode = engine::Node::create();
+  pentagonsNode = engine::SilhouetteNode::create();
   addChild(pentagonsNode, 0);
   mapNode = engine::Node::create();
   mapNode->setPosition(center + director.getVisibleOrigin());

@@ -117,6 +117,8 @@ bool HelloWorld::init() {
   revertMarker->setVisible(false);
   addChild(revertMarker, 4);
 
+  // Flat silhouettes painted over the background colour, so nothing may draw
+  // before them.
   pentagonsNode = engine::SilhouetteNode::create();
   addChild(pentagonsNode, 0);
   mapNode = engine::Node::create();

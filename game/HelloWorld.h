@@ -267,7 +267,7 @@ public:
   bool shotRequested = false;                        // the next frame step fires a shot
   engine::Node* ballQueueNode = nullptr;             // waiting balls; child of launcherArm
   engine::Node* shardsNode = nullptr;                // ball and burst shards (z 2)
-  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0)
+  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0), drawn before all
   engine::Node* launcherPivot = nullptr;             // turns the launcher on go-round maps (z 2)
   engine::Node* launcherArm = nullptr;               // child of launcherPivot
   engine::Node* ratingBox = nullptr;                 // the rating box's root, or null

@@ -62,22 +62,22 @@ void bleedColorIntoTransparentTexels(SDL_Surface* surface) {
   // visible[(y + 1) * (w + 2) + x + 1]: texel (x, y) has alpha; a border of
   // empty texels all round spares the scan its edge cases.
   const std::size_t stride = width + 2;
-  std::vector<std::uint8_t> visible(stride * static_cast<std::size_t>(h + 2), 0);
-  std::vector<std::uint8_t> rowHasVisible(static_cast<std::size_t>(h + 2), 0);
+  std::vector<std::uint8_t> visible(stride * (static_cast<std::size_t>(h) + 2), 0);
+  std::vector<std::uint8_t> rowHasVisible(static_cast<std::size_t>(h) + 2, 0);
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* texel = texelAt(surface, 0, y);
-    std::uint8_t* mask = &visible[static_cast<std::size_t>(y + 1) * stride + 1];
+    std::uint8_t* mask = &visible[(static_cast<std::size_t>(y) + 1) * stride + 1];
     std::uint8_t any = 0;
     for (std::size_t x = 0; x < width; ++x) {
       mask[x] = texel[x * 4 + 3] != 0 ? 1 : 0;
       any |= mask[x];
     }
-    rowHasVisible[static_cast<std::size_t>(y + 1)] = any;
+    rowHasVisible[static_cast<std::size_t>(y) + 1] = any;
   }
   std::vector<std::uint8_t> nearColumn(stride, 0);  // a visible texel in the row above, this one or below
   std::vector<std::uint8_t> edge(width + 8, 0);  // transparent with a visible neighbour; padded for the skip
   for (int y = 0; y < h; ++y) {
-    const auto row = static_cast<std::size_t>(y + 1);
+    const std::size_t row = static_cast<std::size_t>(y) + 1;
     if ((rowHasVisible[row - 1] | rowHasVisible[row] | rowHasVisible[row + 1]) == 0) continue;
     const std::uint8_t* above = &visible[(row - 1) * stride];
     const std::uint8_t* here = &visible[row * stride];

@@ -114,16 +114,16 @@ SDL_ScaleMode sdlScaleMode(TextureFilter filter) {
 
 }  // namespace
 
-Texture* Texture::createFromFile(const std::string& fullPath) {
+Texture* Texture::createFromFile(const std::string& fullPath, EdgeBleed bleed) {
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (loaded == nullptr) {
     std::fprintf(stderr, "render: cannot load image '%s': %s\n", fullPath.c_str(), IMG_GetError());
     return nullptr;
   }
-  return createFromSurface(loaded);
+  return createFromSurface(loaded, bleed);
 }
 
-Texture* Texture::createFromSurface(SDL_Surface* surface) {
+Texture* Texture::createFromSurface(SDL_Surface* surface, EdgeBleed bleed) {
   if (surface == nullptr) return nullptr;
   SDL_Surface* rgba = surface;
   // A decoded PNG usually is RGBA32 already: then it is kept as it is, unless
@@ -137,7 +137,7 @@ Texture* Texture::createFromSurface(SDL_Surface* surface) {
     std::fprintf(stderr, "render: cannot convert image: %s\n", SDL_GetError());
     return nullptr;
   }
-  bleedColorIntoTransparentTexels(rgba);
+  if (bleed == EdgeBleed::Needed) bleedColorIntoTransparentTexels(rgba);
   if (defaultAlphaPixelFormat == PixelFormat::RGBA4444) quantizeTo4444(rgba);
   auto* texture = new Texture(rgba, defaultAlphaPixelFormat);
   texture->autorelease();

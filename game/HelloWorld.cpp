@@ -6,6 +6,7 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/SilhouetteNode.h"
 #include "level/MapReader.h"
 
 HelloWorld* currentScene = nullptr;
@@ -125,7 +126,9 @@ bool HelloWorld::createPlayfield() {
   revertMarker->setVisible(false);
   addChild(revertMarker, 4);
 
-  pentagonsNode = engine::Node::create();
+  // Flat silhouettes painted over the background colour, so nothing may draw
+  // before them.
+  pentagonsNode = engine::SilhouetteNode::create();
   addChild(pentagonsNode, 0);
   mapNode = engine::Node::create();
   mapNode->setPosition(center + engine::Director::getInstance().getVisibleOrigin());

@@ -259,7 +259,7 @@ public:
   engine::Node* ballsNode = nullptr;                 // balls in flight (z 3)
   engine::Node* shardsNode = nullptr;                // ball and burst shards (z 2)
   engine::SpriteBatchNode* particleBatch = nullptr;  // segment shard pool (z 1)
-  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0)
+  engine::Node* pentagonsNode = nullptr;             // 22 background pentagons (z 0), drawn before all
 
   // HUD and overlays
   engine::Node* hudNode = nullptr;             // at (0, H), z 50

@@ -19,12 +19,29 @@ struct TargetActions {
   bool paused = false;
 };
 
-/// One running action, in the order all actions are stepped.
+/// One running action, in the order all actions are stepped. It carries what
+/// the step loop asks of every action, so that the loop reads the action and
+/// its node only for the actions it steps.
 struct Slot {
   Action* action;           // retained; nullptr once removed, until compaction
   TargetActions* target;    // valid while `action` is set
+  Node* node;               // target->target, for fetching it ahead of its step
   std::uint64_t firstStep;  // the number of the update that takes its first step
+  bool paused;              // target->paused, kept equal by pause and resume
 };
+
+/// How many slots ahead the step loop asks the processor to fetch an action
+/// and its node: they are scattered on the heap, and the step itself is short.
+constexpr std::size_t kFetchAhead = 8;
+
+/// Asks for the cache lines of the first 128 bytes of `object` (two or three,
+/// as it is aligned): an action's fields and a node's transform lie within them.
+void fetchAhead(const void* object) {
+  const auto* bytes = static_cast<const char*>(object);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+  __builtin_prefetch(bytes + 127);
+}
 
 }  // namespace
 
@@ -72,6 +89,11 @@ struct ActionManager::Impl {
     }
   }
 
+  void setPaused(TargetActions& entry, bool paused) {
+    entry.paused = paused;
+    for (const Action* action : entry.actions) slots[action->managerSlot_].paused = paused;
+  }
+
   void removeAllOf(TargetActions& entry) {
     const std::vector<Action*> actions = entry.actions;
     for (Action* action : actions) remove(entry, action);
@@ -93,8 +115,13 @@ struct ActionManager::Impl {
 
   void stepAll(float dt) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
+      if (i + kFetchAhead < slots.size()) {
+        const Slot& ahead = slots[i + kFetchAhead];
+        fetchAhead(ahead.action);
+        fetchAhead(ahead.node);
+      }
       const Slot slot = slots[i];
-      if (slot.action == nullptr || slot.firstStep > updates || slot.target->paused) continue;
+      if (slot.action == nullptr || slot.firstStep > updates || slot.paused) continue;
       slot.action->step(dt);
       if (slot.action->isDone() && slots[i].action == slot.action) remove(*slot.target, slot.action);
     }
@@ -133,7 +160,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   entry.actions.push_back(action);
   action->managerSlot_ = impl_->slots.size();
-  impl_->slots.push_back({action, &entry, impl_->updates + 1});
+  impl_->slots.push_back({action, &entry, target, impl_->updates + 1, entry.paused});
   action->startWithTarget(target);
 }
 
@@ -177,11 +204,11 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 }
 
 void ActionManager::pauseTarget(Node* target) {
-  if (TargetActions* entry = impl_->find(target)) entry->paused = true;
+  if (TargetActions* entry = impl_->find(target)) impl_->setPaused(*entry, true);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-  if (TargetActions* entry = impl_->find(target)) entry->paused = false;
+  if (TargetActions* entry = impl_->find(target)) impl_->setPaused(*entry, false);
 }
 
 void ActionManager::removeAllActions() {

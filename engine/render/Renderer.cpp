@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -14,6 +16,16 @@ void Renderer::drawScreenOverlay(Color3B color, std::uint8_t opacity) {
   const Size design = getDesignSize();
   const auto quad = makeQuad(Rect{Vec2{}, design}, TexRect{}, Color4B{color, opacity});
   drawTriangles(nullptr, quad, AffineTransform::identity());
+}
+
+void Renderer::fillRects(std::span<const Rect> worldRects, Color3B color) {
+  std::vector<Vertex> vertices;
+  vertices.reserve(worldRects.size() * 6);
+  for (const Rect& rect : worldRects) {
+    const auto quad = makeQuad(rect, TexRect{}, Color4B{color, 255});
+    vertices.insert(vertices.end(), quad.begin(), quad.end());
+  }
+  drawTriangles(nullptr, vertices, AffineTransform::identity());
 }
 
 Size Renderer::getDesignSize() const {

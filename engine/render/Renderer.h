@@ -71,6 +71,11 @@ public:
   /// Covers the whole screen with `color` at `opacity` (0 to 255): the fade
   /// transition's overlay.
   void drawScreenOverlay(Color3B color, std::uint8_t opacity);
+  /// Paints `worldRects` (design points of the screen, edges rounded to whole
+  /// pixels) with `color`, opaque: what lies below is replaced, not blended.
+  /// The clip in force applies. The base sends two triangles a rectangle;
+  /// a renderer with a faster way to fill overrides it.
+  virtual void fillRects(std::span<const Rect> worldRects, Color3B color);
 
   // --- target ----------------------------------------------------------------
   /// The target's size in pixels (a window's drawable size on high-DPI screens).

@@ -140,6 +140,22 @@ void SdlRenderer::popClip() {
   applyClip();
 }
 
+void SdlRenderer::fillRects(std::span<const Rect> worldRects, Color3B color) {
+  if (worldRects.empty() || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
+  flush();
+  std::vector<SDL_Rect> rects;
+  rects.reserve(worldRects.size());
+  for (const Rect& worldRect : worldRects) {
+    const ClipRect r = toPixels(worldRect);
+    if (r.w > 0 && r.h > 0) rects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+  SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ++drawCalls_;
+}
+
 Size SdlRenderer::getPixelSize() const {
   return Size{static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)};
 }

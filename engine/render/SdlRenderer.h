@@ -38,6 +38,8 @@ public:
                      const AffineTransform& nodeToWorld) override;
   void pushClip(const Rect& worldRect) override;
   void popClip() override;
+  /// One SDL_RenderFillRects without blending.
+  void fillRects(std::span<const Rect> worldRects, Color3B color) override;
 
   [[nodiscard]] Size getPixelSize() const override;
   [[nodiscard]] bool saveScreenshot(const std::string& path) override;

@@ -34,7 +34,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
   if (!text) return false;
   const auto sheet = readSpriteSheet(*text, plist);
   if (!sheet) return false;
-  Texture* texture = TextureCache::instance().addImage(textureFile);
+  Texture* texture = TextureCache::instance().addImage(
+      textureFile, sheet->edgesBled ? EdgeBleed::AlreadyDone : EdgeBleed::Needed);
   if (texture == nullptr) return false;
   for (const SheetFrame& listed : sheet->frames) {
     if (!fitsInTexture(listed.rect, *texture)) {

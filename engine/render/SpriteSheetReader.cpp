@@ -193,6 +193,7 @@ std::optional<SpriteSheet> readSpriteSheet(const std::string& text, const std::s
   if (const PlistValue* metadata = root->findDict("metadata")) {
     if (const std::string* file = metadata->findString("textureFileName")) sheet.textureFileName = *file;
     if (const auto size = parsePoint(metadata->findString("size"))) sheet.size = Size{size->x, size->y};
+    sheet.edgesBled = metadata->isTrue("edgesBled");
   }
   return sheet;
 }

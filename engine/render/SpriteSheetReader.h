@@ -23,12 +23,15 @@ struct SpriteSheet {
   std::vector<SheetFrame> frames;  // in the order of the list
   std::string textureFileName;     // as the metadata names it; may be empty
   Size size;                       // texture size the metadata gives; may be (0, 0)
+  bool edgesBled = false;          // metadata "edgesBled" true: the texture's colour bleed is done
 };
 
 /// Reads a frame list in the property-list XML format texture packers write
 /// (format 2): a `frames` dictionary of frame dictionaries with `frame`
 /// {{x,y},{w,h}}, `offset` {x,y}, `rotated`, `sourceSize` {w,h} and optional
-/// `capInsets` {{x,y},{w,h}}, and a `metadata` dictionary.
+/// `capInsets` {{x,y},{w,h}}, and a `metadata` dictionary. A metadata key
+/// `edgesBled` set to true says that the sheet's maker gave its transparent
+/// texels their visible neighbours' colour already (see Texture).
 ///
 /// `name` labels messages. nullopt when the text is not well-formed XML or
 /// has no `frames` dictionary. A frame without a valid `frame` rectangle, with

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdio>
@@ -29,33 +30,72 @@ std::uint8_t* texelAt(SDL_Surface* surface, int x, int y) {
          static_cast<std::ptrdiff_t>(x) * 4;
 }
 
+/// Gives transparent texel (x, y) the mean colour of the visible texels
+/// among its eight neighbours; there is at least one.
+void bleedTexel(SDL_Surface* surface, int x, int y) {
+  std::array<int, 3> sum{};
+  int count = 0;
+  for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, surface->h - 1); ++ny) {
+    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, surface->w - 1); ++nx) {
+      const std::uint8_t* neighbour = texelAt(surface, nx, ny);
+      if (neighbour[3] == 0) continue;
+      for (std::size_t c = 0; c < 3; ++c) sum[c] += neighbour[c];
+      ++count;
+    }
+  }
+  std::uint8_t* texel = texelAt(surface, x, y);
+  for (std::size_t c = 0; c < 3; ++c) texel[c] = static_cast<std::uint8_t>(sum[c] / count);
+}
+
 /// Gives each fully transparent texel the mean colour of its visible
 /// neighbours (alpha stays 0), so linear filtering across an edge blends
 /// towards the edge's own colour instead of black.
+///
+/// Only texels next to a visible one change, and only visible texels are
+/// read for colour, so the pass works in place. It finds those edge texels
+/// from a mask of visible texels: rows with nothing visible near them are
+/// skipped whole, the others are scanned eight texels at a time.
 void bleedColorIntoTransparentTexels(SDL_Surface* surface) {
   const int w = surface->w;
   const int h = surface->h;
-  std::vector<std::uint8_t> source(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  const auto width = static_cast<std::size_t>(w);
+  // visible[(y + 1) * (w + 2) + x + 1]: texel (x, y) has alpha; a border of
+  // empty texels all round spares the scan its edge cases.
+  const std::size_t stride = width + 2;
+  std::vector<std::uint8_t> visible(stride * (static_cast<std::size_t>(h) + 2), 0);
+  std::vector<std::uint8_t> rowHasVisible(static_cast<std::size_t>(h) + 2, 0);
   for (int y = 0; y < h; ++y) {
-    std::memcpy(&source[static_cast<std::size_t>(y * w) * 4], texelAt(surface, 0, y),
-                static_cast<std::size_t>(w) * 4);
+    const std::uint8_t* texel = texelAt(surface, 0, y);
+    std::uint8_t* mask = &visible[(static_cast<std::size_t>(y) + 1) * stride + 1];
+    std::uint8_t any = 0;
+    for (std::size_t x = 0; x < width; ++x) {
+      mask[x] = texel[x * 4 + 3] != 0 ? 1 : 0;
+      any |= mask[x];
+    }
+    rowHasVisible[static_cast<std::size_t>(y) + 1] = any;
   }
-  const auto sourceAt = [&](int x, int y) { return &source[static_cast<std::size_t>(y * w + x) * 4]; };
+  std::vector<std::uint8_t> nearColumn(stride, 0);  // a visible texel in the row above, this one or below
+  std::vector<std::uint8_t> edge(width + 8, 0);  // transparent with a visible neighbour; padded for the skip
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (sourceAt(x, y)[3] != 0) continue;
-      std::array<int, 3> sum{};
-      int count = 0;
-      for (int ny = y - 1; ny <= y + 1; ++ny) {
-        for (int nx = x - 1; nx <= x + 1; ++nx) {
-          if (nx < 0 || ny < 0 || nx >= w || ny >= h || sourceAt(nx, ny)[3] == 0) continue;
-          for (std::size_t c = 0; c < 3; ++c) sum[c] += sourceAt(nx, ny)[c];
-          ++count;
-        }
+    const std::size_t row = static_cast<std::size_t>(y) + 1;
+    if ((rowHasVisible[row - 1] | rowHasVisible[row] | rowHasVisible[row + 1]) == 0) continue;
+    const std::uint8_t* above = &visible[(row - 1) * stride];
+    const std::uint8_t* here = &visible[row * stride];
+    const std::uint8_t* below = &visible[(row + 1) * stride];
+    for (std::size_t i = 0; i < stride; ++i) nearColumn[i] = above[i] | here[i] | below[i];
+    for (std::size_t x = 0; x < width; ++x) {
+      edge[x] = static_cast<std::uint8_t>((nearColumn[x] | nearColumn[x + 1] | nearColumn[x + 2]) &
+                                          (here[x + 1] ^ 1));
+    }
+    for (std::size_t x = 0; x < width;) {
+      std::uint64_t eight = 0;  // eight texels at once: most of a sheet is no edge
+      std::memcpy(&eight, &edge[x], sizeof eight);
+      if (eight == 0) {
+        x += sizeof eight;
+        continue;
       }
-      if (count == 0) continue;
-      std::uint8_t* texel = texelAt(surface, x, y);
-      for (std::size_t c = 0; c < 3; ++c) texel[c] = static_cast<std::uint8_t>(sum[c] / count);
+      if (edge[x] != 0) bleedTexel(surface, static_cast<int>(x), y);
+      ++x;
     }
   }
 }
@@ -74,24 +114,30 @@ SDL_ScaleMode sdlScaleMode(TextureFilter filter) {
 
 }  // namespace
 
-Texture* Texture::createFromFile(const std::string& fullPath) {
+Texture* Texture::createFromFile(const std::string& fullPath, EdgeBleed bleed) {
   SDL_Surface* loaded = IMG_Load(fullPath.c_str());
   if (loaded == nullptr) {
     std::fprintf(stderr, "render: cannot load image '%s': %s\n", fullPath.c_str(), IMG_GetError());
     return nullptr;
   }
-  return createFromSurface(loaded);
+  return createFromSurface(loaded, bleed);
 }
 
-Texture* Texture::createFromSurface(SDL_Surface* surface) {
+Texture* Texture::createFromSurface(SDL_Surface* surface, EdgeBleed bleed) {
   if (surface == nullptr) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
+  SDL_Surface* rgba = surface;
+  // A decoded PNG usually is RGBA32 already: then it is kept as it is, unless
+  // its pixels are not its own or a colour key would still have to become alpha.
+  if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || (surface->flags & SDL_PREALLOC) != 0 ||
+      SDL_HasColorKey(surface) == SDL_TRUE || SDL_MUSTLOCK(surface)) {
+    rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surface);
+  }
   if (rgba == nullptr) {
     std::fprintf(stderr, "render: cannot convert image: %s\n", SDL_GetError());
     return nullptr;
   }
-  bleedColorIntoTransparentTexels(rgba);
+  if (bleed == EdgeBleed::Needed) bleedColorIntoTransparentTexels(rgba);
   if (defaultAlphaPixelFormat == PixelFormat::RGBA4444) quantizeTo4444(rgba);
   auto* texture = new Texture(rgba, defaultAlphaPixelFormat);
   texture->autorelease();

@@ -18,19 +18,25 @@ enum class TextureFilter { Linear, Nearest };
 /// The pixel format new textures with alpha are kept in.
 enum class PixelFormat { RGBA8888, RGBA4444 };
 
+/// Whether a new texture still needs the colour bleed of its transparent
+/// texels (see Texture), or its maker did it already.
+enum class EdgeBleed { Needed, AlreadyDone };
+
 /// An image in memory, uploaded to each renderer that draws it on first use.
 ///
 /// Texture pixels are design points: a 100-pixel image is 100 points wide.
-/// Fully transparent texels take the colour of a visible neighbour when the
-/// texture is made, so filtering never pulls a foreign colour into an edge.
+/// Fully transparent texels next to visible ones take the mean colour of their
+/// visible neighbours when the texture is made (unless its maker did that
+/// already: EdgeBleed::AlreadyDone), so filtering never pulls a foreign
+/// colour into an edge.
 class Texture : public Ref {
 public:
   /// Loads the PNG (or any SDL_image format) at `fullPath`. nullptr, with one
   /// "render:" message, when it cannot be read. Autoreleased.
-  static Texture* createFromFile(const std::string& fullPath);
+  static Texture* createFromFile(const std::string& fullPath, EdgeBleed bleed = EdgeBleed::Needed);
   /// Takes ownership of `surface` (any format; converted). nullptr when it is
   /// null or cannot be converted. Autoreleased.
-  static Texture* createFromSurface(SDL_Surface* surface);
+  static Texture* createFromSurface(SDL_Surface* surface, EdgeBleed bleed = EdgeBleed::Needed);
 
   [[nodiscard]] int getPixelsWide() const { return width_; }
   [[nodiscard]] int getPixelsHigh() const { return height_; }

@@ -11,14 +11,14 @@ TextureCache& TextureCache::instance() {
   return cache;
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
+Texture* TextureCache::addImage(const std::string& name, EdgeBleed bleed) {
   if (Texture* cached = getTextureForKey(name)) return cached;
   const std::string fullPath = FileUtils::instance().fullPathForFilename(name);
   if (fullPath.empty()) {
     std::fprintf(stderr, "render: image '%s' not found\n", name.c_str());
     return nullptr;
   }
-  Texture* texture = Texture::createFromFile(fullPath);
+  Texture* texture = Texture::createFromFile(fullPath, bleed);
   if (texture != nullptr) textures_.emplace(name, texture);
   return texture;
 }

@@ -15,8 +15,9 @@ public:
 
   /// The texture of image file `name` (found through FileUtils), loaded on
   /// first request. nullptr, with one "render:" message, when it is missing or
-  /// unreadable; a later request tries again.
-  Texture* addImage(const std::string& name);
+  /// unreadable; a later request tries again. `bleed` applies to a texture
+  /// loaded now.
+  Texture* addImage(const std::string& name, EdgeBleed bleed = EdgeBleed::Needed);
   /// The texture loaded as `name`, or nullptr.
   [[nodiscard]] Texture* getTextureForKey(const std::string& name) const;
   void removeAllTextures();

@@ -10,6 +10,7 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -134,6 +135,7 @@ struct Sheet {
   int height = 0;
   std::map<std::string, FrameRect> frames;
   std::map<std::string, std::string> capInsets;
+  bool edgesBled = false;               // the metadata's "edgesBled" is true
   std::shared_ptr<SDL_Surface> pixels;  // the texture as RGBA32
 };
 
@@ -164,6 +166,8 @@ std::optional<Sheet> loadSheet(const std::string& name) {
       } else if (key == "capInsets") {
         sheet.capInsets[frame] = end.text;
       }
+    } else if (end.name == "true" && section == "metadata" && key == "edgesBled") {
+      sheet.edgesBled = true;
     } else if (end.name == "string" && section == "metadata" && key == "size") {
       const auto n = numbersIn(end.text);
       if (n.size() == 2) {
@@ -270,6 +274,41 @@ TEST_F(SheetsTest, FramesKeepATransparentMargin) {
         }
       }
     }
+  }
+}
+
+// The engine leaves the colour bleed of sheets whose frame list says
+// "edgesBled" to their maker: every fully transparent texel next to a visible
+// one must hold the mean colour (rounded down) of its visible neighbours.
+TEST_F(SheetsTest, TransparentEdgeTexelsCarryTheirNeighboursColour) {
+  for (const auto& sheet : *sheets_) {
+    SCOPED_TRACE(sheet.name);
+    EXPECT_TRUE(sheet.edgesBled);
+    const SDL_Surface& pixels = *sheet.pixels;
+    int edges = 0;
+    int wrong = 0;
+    for (int y = 0; y < pixels.h; ++y) {
+      for (int x = 0; x < pixels.w; ++x) {
+        if (pixelAt(pixels, x, y).a != 0) continue;
+        int r = 0, g = 0, b = 0, count = 0;
+        for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, pixels.h - 1); ++ny) {
+          for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, pixels.w - 1); ++nx) {
+            const Rgba n = pixelAt(pixels, nx, ny);
+            if (n.a == 0) continue;
+            r += n.r;
+            g += n.g;
+            b += n.b;
+            ++count;
+          }
+        }
+        if (count == 0) continue;
+        ++edges;
+        const Rgba texel = pixelAt(pixels, x, y);
+        if (texel.r != r / count || texel.g != g / count || texel.b != b / count) ++wrong;
+      }
+    }
+    EXPECT_GT(edges, 0);
+    EXPECT_EQ(wrong, 0) << "of " << edges << " edge texels";
   }
 }
 

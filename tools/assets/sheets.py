@@ -1,6 +1,6 @@
 """Packs frames into power-of-two sheets and writes their frame lists (format 2)."""
 
-from PIL import Image
+from PIL import Image, ImageFilter
 
 MARGIN = 2  # transparent pixels around every packed frame
 MAX_SIDE = 2048
@@ -62,6 +62,34 @@ def pack(sizes):
     raise ValueError(f"frames do not fit in {MAX_SIDE}x{MAX_SIDE}")
 
 
+def bleed_edges(sheet):
+    """Gives every fully transparent texel next to a visible one the mean colour
+    (rounded down) of its visible neighbours among the eight around it; alpha
+    stays 0. Linear filtering across a frame's edge then blends towards the
+    edge's own colour, not black. The engine does the same to images whose
+    frame list does not say "edgesBled"."""
+    w, h = sheet.size
+    alpha = sheet.getchannel("A")
+    near = alpha.filter(ImageFilter.MaxFilter(3)).tobytes()
+    shown = alpha.tobytes()
+    texels = sheet.load()
+    for i in range(w * h):
+        if shown[i] != 0 or near[i] == 0:
+            continue
+        x, y = i % w, i // w
+        total, count = [0, 0, 0], 0
+        for ny in range(max(y - 1, 0), min(y + 2, h)):
+            for nx in range(max(x - 1, 0), min(x + 2, w)):
+                if shown[ny * w + nx] == 0:
+                    continue
+                r, g, b, _ = texels[nx, ny]
+                total[0] += r
+                total[1] += g
+                total[2] += b
+                count += 1
+        texels[x, y] = (total[0] // count, total[1] // count, total[2] // count, 0)
+
+
 def build_sheet(name, frames):
     """Returns (sheet image, plist text) for the frames of one sheet."""
     images = [f.render() for f in frames]
@@ -69,6 +97,7 @@ def build_sheet(name, frames):
     sheet = Image.new("RGBA", size, (0, 0, 0, 0))
     for i, im in enumerate(images):
         sheet.paste(im, places[i])
+    bleed_edges(sheet)
     return sheet, _plist(name, size, frames, places)
 
 
@@ -95,5 +124,6 @@ def _plist(name, size, frames, places):
               '        <key>format</key>', '        <integer>2</integer>',
               '        <key>textureFileName</key>', f'        <string>{name}.png</string>',
               '        <key>size</key>', f'        <string>{{{size[0]},{size[1]}}}</string>',
+              '        <key>edgesBled</key>', '        <true/>',
               '    </dict>', '</dict>', '</plist>', '']
     return "\n".join(lines)

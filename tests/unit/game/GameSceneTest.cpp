@@ -1,11 +1,19 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Random.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
+#include "engine/scene/SilhouetteNode.h"
 #include "game/Ball.h"
 #include "game/HelloWorld.h"
 #include "level/MapReader.h"
@@ -355,6 +363,62 @@ TEST_F(GameSceneTest, ACloseRequestEndsTheProgramAtTheNextPoll) {
 }
 
 // --- pentagons -----------------------------------------------------------------------------------
+
+/// The scene's frame as 1080 x 1920 pixels: 0x00RRGGBB, rows from the top.
+std::vector<std::uint32_t> drawnFrame(engine::SdlRenderer& renderer) {
+  director().drawFrame();
+  SDL_Surface* surface = renderer.getSurface();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface->w * surface->h));
+  for (int y = 0; y < surface->h; ++y) {
+    std::memcpy(&pixels[static_cast<std::size_t>(y * surface->w)],
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                static_cast<std::size_t>(surface->w) * 4);
+  }
+  return pixels;
+}
+
+/// The largest difference of one channel between two pixels.
+int channelDifference(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    most =
+        std::max(most, std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff)));
+  }
+  return most;
+}
+
+// The pentagons are drawn as flat silhouettes over the background colour;
+// the picture must look as the 22 translucent sprites do: equal inside, off
+// by a few levels at most along their one-pixel edges.
+TEST_F(GameSceneTest, FlatPentagonsLookLikeTheirTranslucentSprites) {
+  std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(1080, 1920);
+  ASSERT_NE(renderer, nullptr);
+  director().setRenderer(renderer.get());
+  start(0);
+  step(2.5f);  // the pentagons have drifted and turned; the map is built
+  auto* pentagons = dynamic_cast<engine::SilhouetteNode*>(layer()->pentagonsNode);
+  ASSERT_NE(pentagons, nullptr);
+  ASSERT_TRUE(pentagons->isFlat());
+  const std::vector<std::uint32_t> flat = drawnFrame(*renderer);
+  pentagons->setFlat(false);
+  const std::vector<std::uint32_t> sprites = drawnFrame(*renderer);
+  pentagons->setVisible(false);
+  const std::vector<std::uint32_t> none = drawnFrame(*renderer);
+  director().setRenderer(nullptr);
+
+  std::size_t shaded = 0;     // pixels the pentagons change
+  std::size_t different = 0;  // pixels where flat and sprites differ by more than rounding
+  int largest = 0;
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    if (channelDifference(sprites[i], none[i]) > 2) ++shaded;
+    const int difference = channelDifference(flat[i], sprites[i]);
+    largest = std::max(largest, difference);
+    if (difference > 2) ++different;
+  }
+  EXPECT_GT(shaded, flat.size() / 10);      // the pentagons are there to be seen
+  EXPECT_LT(different, flat.size() / 200);  // edges only: under half a percent of the screen
+  EXPECT_LE(largest, 24);                   // two edges of 10 of 255 over each other, at most
+}
 
 TEST_F(GameSceneTest, APentagonStartsWhereRandDrawsItInTheOrderXYVxVy) {
   start(0);

@@ -119,14 +119,22 @@ TEST_F(ActionManagerTest, ActionsRunOnANodeThatIsNotRunningWaitUntilItRuns) {
   EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
 
   node->onExit();
+  node->runAction(RotateBy::create(1.0f, 90.0f));  // run while the node is paused: it waits too
+  Node* other = makeNode();
+  other->onEnter();
+  other->runAction(RotateBy::create(1.0f, 90.0f));  // a running node beside it goes on
   frames(30);
   EXPECT_FLOAT_EQ(node->getPositionX(), 30.0f);
-  EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "kept while paused";
+  EXPECT_EQ(node->getRotation(), 0.0f);
+  EXPECT_FLOAT_EQ(other->getRotation(), 45.0f);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 2u) << "kept while paused";
 
   node->onEnter();
   manager().update(0.5f);
   EXPECT_FLOAT_EQ(node->getPositionX(), 60.0f);
+  EXPECT_FLOAT_EQ(node->getRotation(), 45.0f);
   node->onExit();
+  other->onExit();
 }
 
 TEST_F(ActionManagerTest, AFinishedActionIsReleased) {

@@ -360,6 +360,10 @@ private:
   /// A HUD button: "buttonHUD.png" as both images in the `button` colour,
   /// with `iconFrame` at its centre (z 1); `pressed` runs on activation.
   [[nodiscard]] engine::MenuItem* createHudButton(const char* iconFrame, void (HelloWorld::*pressed)());
+  /// The width the HUD title may take, centred on the screen: the space
+  /// between the back button (in its play place) and the skip button, less
+  /// a text margin at each side.
+  [[nodiscard]] float hudTitleRoom() const;
   /// A word of a tutorial band in its own colour.
   struct TutWord {
     const char* text;

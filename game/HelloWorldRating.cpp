@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/HostCalls.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
@@ -24,7 +25,6 @@ constexpr const char* kRatedKey = "zup.yulox.rate.z";
 
 constexpr int kBoxZ = 9999;
 constexpr float kButtonGap = 10.0f;  // points between the buttons, and below the panel
-constexpr float kWordGap = 5.0f;     // points between the words of the first text line
 
 /// The seven colours of one look of the box.
 struct RatingPalette {
@@ -72,34 +72,41 @@ engine::Node* buttonImage(const std::string& text, float uiScale, engine::Color3
   button->setColor(buttonColor);
   engine::Label* label = boxLabel(text, 72.0f, uiScale, textColor);
   const engine::Size size = button->getContentSize();
+  fitToWidth(label, size.width - 2.0f * kTextMargin);
   label->setPosition(size.width * 0.5f, size.height * 0.5f);
   button->addChild(label);
   return button;
 }
 
 /// The x of the three words of the first text line, laid out as one centred
-/// row with `kWordGap` between words, from the words' widths.
+/// row with `wordGap` between words, from the words' widths.
 struct TextRow {
   float x1, x2, x3;
 };
-TextRow layOutTextRow(float pleaseRateWidth, float gameNameWidth, float toHelpWidth) {
-  const int total = static_cast<int>(pleaseRateWidth + gameNameWidth + toHelpWidth + 2.0f * kWordGap);
+TextRow layOutTextRow(float pleaseRateWidth, float gameNameWidth, float toHelpWidth, float wordGap) {
+  const int total = static_cast<int>(pleaseRateWidth + gameNameWidth + toHelpWidth + 2.0f * wordGap);
   const int x1 = -(total / 2);
-  const int x2 = static_cast<int>(static_cast<float>(x1) + pleaseRateWidth + kWordGap);
-  const int x3 = static_cast<int>(static_cast<float>(x2) + gameNameWidth + kWordGap);
+  const int x2 = static_cast<int>(static_cast<float>(x1) + pleaseRateWidth + wordGap);
+  const int x3 = static_cast<int>(static_cast<float>(x2) + gameNameWidth + wordGap);
   return {static_cast<float>(x1), static_cast<float>(x2), static_cast<float>(x3)};
 }
 
 /// The four labels of the text block, "please rate yulox to help" on one row
-/// above "us improving the game"; the block's origin is between the two lines.
-engine::Node* createTextBlock(const RatingPalette& colors, float uiScale) {
+/// above "us improving the game", each line at most `room` wide; the block's
+/// origin is between the two lines. The words of the first line stand a
+/// space of the font apart.
+engine::Node* createTextBlock(const RatingPalette& colors, float uiScale, float room) {
   engine::Label* pleaseRate = boxLabel("please rate", 60.0f, uiScale, colors.text);
   engine::Label* gameName = boxLabel("yulox", 60.0f, uiScale, colors.gameName);
   engine::Label* toHelp = boxLabel("to help", 60.0f, uiScale, colors.text);
   engine::Label* improving = boxLabel("us improving the game", 60.0f, uiScale, colors.text);
   const float lineHeight = pleaseRate->getContentSize().height;
+  float wordGap = boxLabel(" ", 60.0f, uiScale, colors.text)->getContentSize().width;
+  engine::Label* const words[] = {pleaseRate, gameName, toHelp};
+  wordGap *= fitRowToWidth(words, 2.0f * wordGap, room);
+  fitToWidth(improving, room);
   const TextRow row = layOutTextRow(pleaseRate->getContentSize().width, gameName->getContentSize().width,
-                                    toHelp->getContentSize().width);
+                                    toHelp->getContentSize().width, wordGap);
   const float rowY = 0.05f * lineHeight;
   engine::Node* block = engine::Node::create();
   for (auto [label, x] :
@@ -130,8 +137,9 @@ engine::Node* createStarRow(const RatingPalette& colors) {
 /// and the text block, with its anchor on the middle of its lower edge.
 engine::Node* createPanel(const RatingPalette& colors, float uiScale, float width) {
   engine::Label* title = boxLabel("rate us!", 72.0f, uiScale, colors.title);
+  fitToWidth(title, width - 2.0f * kTextMargin);
   engine::Node* stars = createStarRow(colors);
-  engine::Node* text = createTextBlock(colors, uiScale);
+  engine::Node* text = createTextBlock(colors, uiScale, width - 2.0f * kTextMargin);
   const float titleHeight = title->getContentSize().height;
   const float starHeight =
       static_cast<float>(static_cast<int>(stars->getChildren().front()->getContentSize().height));

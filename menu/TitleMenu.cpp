@@ -1,6 +1,9 @@
 #include "menu/TitleMenu.h"
 
+#include <algorithm>
+
 #include "common/HostCalls.h"
+#include "common/TextFit.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -52,6 +55,7 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     engine::LayerColor* layer =
         engine::LayerColor::create(engine::Color4B(layerColor, 255), width, TitleMenu::kStripHeight);
     engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, fontSize);
+    fitToWidth(label, width - 2.0f * kTextMargin);
     label->setColor(textColor);
     label->setPosition(width * 0.5f, TitleMenu::kStripHeight * 0.5f);
     layer->addChild(label);
@@ -162,6 +166,11 @@ void TitleMenu::createBackButton() {
   backMenu->setPosition(-size.width, topBar->getContentSize().height * 0.5f);
   backMenu->setEnabled(false);
   topBar->addChild(backMenu);
+  // The header, centred in the bar, keeps clear of the back button in its
+  // place on the menu pages (its right edge a button width and a margin in).
+  const float barWidth = topBar->getContentSize().width;
+  const float backRight = size.width + kBackButtonMargin;
+  fitToWidth(headerLabel, std::max(0.0f, 2.0f * (barWidth * 0.5f - backRight - kTextMargin)));
 }
 
 void TitleMenu::createModeToggleStrip(engine::Size visible) {

@@ -41,6 +41,9 @@ public:
   static constexpr float kCloseCheckInterval = 0.5f;
   /// Height of the normal/hardcore strip and of the bottom strip (points).
   static constexpr float kStripHeight = 128.0f;
+  /// On the menu pages the bar's back button stops with its left edge this
+  /// far from the screen's edge (points).
+  static constexpr float kBackButtonMargin = 25.0f;
   /// Tag of the level grid's loading overlay, removed on entering the stage.
   static constexpr int kLoadingOverlayTag = 7342;
   /// The layer's own colour, under every page.

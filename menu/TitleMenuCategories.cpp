@@ -9,6 +9,7 @@
 #include "common/ModeNames.h"
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -173,6 +174,7 @@ void TitleMenu::createCategoryMenu() {
 
   modesTitleLabel = Label::createWithTTF("game modes", kTitleFont,
                                          static_cast<float>(scaledFontSize(kModesTitleSize, visible.height)));
+  fitToWidth(modesTitleLabel, screenTextRoom());
   addChild(modesTitleLabel, kCategoryMenuZ);
   addChild(categoryMenu, kCategoryMenuZ);
 }
@@ -193,11 +195,13 @@ engine::MenuItem* TitleMenu::getCategoryItem(const std::string& name, int total,
     Node* icon = getIconNode(index);
     icon->setPosition(middle, size.height / 2.0f);
     background->addChild(icon);
-    background->addChild(
-        makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f}));
-    background->addChild(
-        makeLabel(percentText, numberSize, kPercentColor, {0.5f, 1.0f}, {middle, size.height - 7.0f}));
-    background->addChild(makeLabel(countText, numberSize, kTileTextColor, {0.5f, 0.0f}, {middle, 7.0f}));
+    for (Label* label :
+         {makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f}),
+          makeLabel(percentText, numberSize, kPercentColor, {0.5f, 1.0f}, {middle, size.height - 7.0f}),
+          makeLabel(countText, numberSize, kTileTextColor, {0.5f, 0.0f}, {middle, 7.0f})}) {
+      fitToWidth(label, size.width);  // a tile's texts keep to the tile's width
+      background->addChild(label);
+    }
   }
   return engine::MenuItem::create(normal, selected,
                                   [this, index](engine::MenuItem*) { selectCategory(index); });

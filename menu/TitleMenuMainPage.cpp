@@ -1,5 +1,6 @@
 #include "common/HostCalls.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "level/MapReader.h"
@@ -36,6 +37,7 @@ void TitleMenu::createMainTitlePage() {
   engine::Label* subtitle = engine::Label::createWithTTF(
       "BREAK THE RINGS!", kTitleFont, static_cast<float>(scaledFontSize(86, visible.height)));
   if (reader != nullptr) subtitle->setColor(reader->menuColors.shellType1);
+  fitToWidth(subtitle, screenTextRoom());
   subtitle->setAnchorPoint({0.5f, 1.0f});
   subtitle->setPosition(0.0f, 0.0f);
   engine::Node* subtitleNode = engine::Node::create();

@@ -25,8 +25,6 @@ constexpr float kPanelTintSeconds = 0.5f;
 constexpr float kGridTintSeconds = 0.35f;
 constexpr float kPanelShrinkDelay = 0.1f;
 constexpr float kStripLeaveSeconds = 0.1f;
-/// The back button stops with its left edge this far from the screen's edge.
-constexpr float kBackButtonMargin = 25.0f;
 constexpr int kLevelGridZ = 19;
 /// The panel's colour on the main page and the game-mode menu, and under the grid.
 constexpr Color3B kPanelColor{63, 65, 68};

@@ -1,5 +1,8 @@
 #include "common/TextFit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/Screen.h"
 #include "engine/scene/Label.h"
 
@@ -18,4 +21,35 @@ float fitRowToWidth(std::span<engine::Label* const> labels, float gaps, float ro
   const float factor = room / total;
   for (engine::Label* label : labels) label->setMaxWidth(label->getTextSize().width * factor);
   return factor;
+}
+
+namespace {
+
+double linearChannel(std::uint8_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(engine::Color3B color) {
+  return 0.2126 * linearChannel(color.r) + 0.7152 * linearChannel(color.g) + 0.0722 * linearChannel(color.b);
+}
+
+}  // namespace
+
+double contrastRatio(engine::Color3B a, engine::Color3B b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void keepReadable(engine::Label* label, engine::Color3B textColor, engine::Color3B background) {
+  if (contrastRatio(textColor, background) >= kMinimumTextContrast) {
+    label->setOutline(engine::Color3B::black(), 0.0f);
+    return;
+  }
+  const engine::Color3B black = engine::Color3B::black();
+  const engine::Color3B white = engine::Color3B::white();
+  const engine::Color3B outline =
+      contrastRatio(textColor, black) >= contrastRatio(textColor, white) ? black : white;
+  label->setOutline(outline, kTextOutlineWidth);
 }

@@ -11,6 +11,12 @@ namespace engine {
 class Label;
 }
 
+/// The least contrast ratio a text must have against what surrounds its glyphs.
+inline constexpr double kMinimumTextContrast = 3.0;
+/// Width (points) of the outline a text gets where its colour alone does not
+/// stand out from its background.
+inline constexpr float kTextOutlineWidth = 2.5f;
+
 /// Points kept free between a text and the edge of the room it spans (the
 /// screen's sides, a button's edges).
 inline constexpr float kTextMargin = 20.0f;
@@ -28,3 +34,13 @@ void fitToWidth(engine::Label* label, float room);
 /// `room` points. Returns the factor (1 when the row fits), by which the
 /// caller multiplies its gaps.
 float fitRowToWidth(std::span<engine::Label* const> labels, float gaps, float room);
+
+/// The contrast ratio of two colours as WCAG defines it: from 1 (equal
+/// luminance) to 21 (black on white).
+[[nodiscard]] double contrastRatio(engine::Color3B a, engine::Color3B b);
+
+/// Makes `label`, drawn in `textColor` over `background`, read at
+/// kMinimumTextContrast or more: below it the label gets a thin outline in
+/// black or white, whichever stands out more from the text colour; at or above
+/// it, no outline. Call again whenever either colour changes.
+void keepReadable(engine::Label* label, engine::Color3B textColor, engine::Color3B background);

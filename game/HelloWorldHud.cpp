@@ -36,8 +36,10 @@ float HelloWorld::interfaceFontSize(int size) const {
 void HelloWorld::createHud() {
   const float width = visibleSize().width;
   backButton = createHudButton("buttonBackHUD.png", &HelloWorld::topMenuLeftPressed);
+  backButton->setName("back");
   backButton->setPosition(Vec2{-kHudButtonInset, kHudButtonY} * uiScale);  // off screen until play
   skipButton = createHudButton("buttonSkipHUD.png", &HelloWorld::topMenuRightPressed);
+  skipButton->setName("skip");
   skipButton->setPosition(width - kHudButtonInset, kHudButtonY);
   engine::Menu* menu = engine::Menu::createWithItems({backButton, skipButton});
   menu->setAnchorPoint({0.0f, 0.0f});
@@ -106,6 +108,7 @@ void HelloWorld::createTitleState() {
   }
   titleStartItem =
       engine::MenuItem::create(image, image, [this](engine::MenuItem*) { menuButtonPlayPressed(); });
+  titleStartItem->setName("start");
   titleStartItem->setPosition(kStartItemPosition);
   engine::Menu* menu = engine::Menu::createWithItems({titleStartItem});
   menu->setAnchorPoint({0.0f, 0.0f});
@@ -165,6 +168,7 @@ engine::LayerColor* HelloWorld::createTutBand(std::initializer_list<TutWord> wor
   for (const TutWord& word : words) {
     engine::Label* label = engine::Label::createWithTTF(word.text, kFont, interfaceFontSize(kFontSize));
     label->setColor(word.color);
+    keepReadable(label, word.color, currentScheme().button);
     labels.push_back(label);
   }
   // The band keeps the height of its unshrunk text; a row wider than the

@@ -56,11 +56,14 @@ engine::Node* boxSprite(const std::string& name) {
   return placeholder;
 }
 
-/// A label of the box: `text` at the integer part of `size` x `uiScale`.
-engine::Label* boxLabel(const std::string& text, float size, float uiScale, engine::Color3B color) {
+/// A label of the box: `text` at the integer part of `size` x `uiScale`, in
+/// `color` over `background`.
+engine::Label* boxLabel(const std::string& text, float size, float uiScale, engine::Color3B color,
+                        engine::Color3B background) {
   engine::Label* label = engine::Label::createWithTTF(text, HelloWorld::kFont,
                                                       static_cast<float>(static_cast<int>(size * uiScale)));
   label->setColor(color);
+  keepReadable(label, color, background);
   return label;
 }
 
@@ -70,7 +73,7 @@ engine::Node* buttonImage(const std::string& text, float uiScale, engine::Color3
                           engine::Color3B textColor) {
   engine::Node* button = boxSprite("ratingButton.png");
   button->setColor(buttonColor);
-  engine::Label* label = boxLabel(text, 72.0f, uiScale, textColor);
+  engine::Label* label = boxLabel(text, 72.0f, uiScale, textColor, buttonColor);
   const engine::Size size = button->getContentSize();
   fitToWidth(label, size.width - 2.0f * kTextMargin);
   label->setPosition(size.width * 0.5f, size.height * 0.5f);
@@ -96,12 +99,12 @@ TextRow layOutTextRow(float pleaseRateWidth, float gameNameWidth, float toHelpWi
 /// origin is between the two lines. The words of the first line stand a
 /// space of the font apart.
 engine::Node* createTextBlock(const RatingPalette& colors, float uiScale, float room) {
-  engine::Label* pleaseRate = boxLabel("please rate", 60.0f, uiScale, colors.text);
-  engine::Label* gameName = boxLabel("yulox", 60.0f, uiScale, colors.gameName);
-  engine::Label* toHelp = boxLabel("to help", 60.0f, uiScale, colors.text);
-  engine::Label* improving = boxLabel("us improving the game", 60.0f, uiScale, colors.text);
+  engine::Label* pleaseRate = boxLabel("please rate", 60.0f, uiScale, colors.text, colors.panel);
+  engine::Label* gameName = boxLabel("yulox", 60.0f, uiScale, colors.gameName, colors.panel);
+  engine::Label* toHelp = boxLabel("to help", 60.0f, uiScale, colors.text, colors.panel);
+  engine::Label* improving = boxLabel("us improving the game", 60.0f, uiScale, colors.text, colors.panel);
   const float lineHeight = pleaseRate->getContentSize().height;
-  float wordGap = boxLabel(" ", 60.0f, uiScale, colors.text)->getContentSize().width;
+  float wordGap = boxLabel(" ", 60.0f, uiScale, colors.text, colors.panel)->getContentSize().width;
   engine::Label* const words[] = {pleaseRate, gameName, toHelp};
   wordGap *= fitRowToWidth(words, 2.0f * wordGap, room);
   fitToWidth(improving, room);
@@ -136,7 +139,7 @@ engine::Node* createStarRow(const RatingPalette& colors) {
 /// The panel: a nine-slice sprite `width` wide holding the title, the stars
 /// and the text block, with its anchor on the middle of its lower edge.
 engine::Node* createPanel(const RatingPalette& colors, float uiScale, float width) {
-  engine::Label* title = boxLabel("rate us!", 72.0f, uiScale, colors.title);
+  engine::Label* title = boxLabel("rate us!", 72.0f, uiScale, colors.title, colors.panel);
   fitToWidth(title, width - 2.0f * kTextMargin);
   engine::Node* stars = createStarRow(colors);
   engine::Node* text = createTextBlock(colors, uiScale, width - 2.0f * kTextMargin);
@@ -204,6 +207,7 @@ void HelloWorld::createRatingBox() {
         removeRatingBox(*this);
         HostCalls::rateTheApp();
       });
+  rate->setName("rate");
   rate->setAnchorPoint({0.0f, 1.0f});
   rate->setPosition(-panelWidth * 0.5f, -kButtonGap);
   engine::MenuItem* noThanks = engine::MenuItem::create(
@@ -212,6 +216,7 @@ void HelloWorld::createRatingBox() {
         ratingBox->setVisible(false);
         removeRatingBox(*this);
       });
+  noThanks->setName("no thanks");
   noThanks->setAnchorPoint({1.0f, 1.0f});
   noThanks->setPosition(panelWidth * 0.5f, -kButtonGap);
   engine::Menu* menu = engine::Menu::createWithItems({rate, noThanks});

@@ -49,6 +49,7 @@ void HelloWorld::createStageClearedBand() {
   engine::Label* label = engine::Label::createWithTTF("STAGE CLEARED", kFont, interfaceFontSize(kFontSize));
   const float height = 1.5f * label->getContentSize().height;
   fitToWidth(label, screenTextRoom());
+  keepReadable(label, engine::Color3B::white(), scheme.button);
   engine::LayerColor* band = engine::LayerColor::create(Color4B(scheme.button, 255), visible.width, height);
   band->setIgnoreAnchorPointForPosition(false);
   band->setAnchorPoint({0.0f, 0.5f});
@@ -91,9 +92,11 @@ void HelloWorld::createGameOverBox() {
   // Each layer is both images of its item: no pressed look.
   engine::MenuItem* continueItem = engine::MenuItem::create(
       continueButton, continueButton, [this](engine::MenuItem*) { gameOverButton1Pressed(); });
+  continueItem->setName("continue");
   continueItem->setPosition(visible.width * 0.25f, 0.0f);
   engine::MenuItem* restartItem = engine::MenuItem::create(
       restartButton, restartButton, [this](engine::MenuItem*) { gameOverButton2Pressed(); });
+  restartItem->setName("restart");
   restartItem->setPosition(visible.width * 0.75f, 0.0f);
   gameOverMenu = engine::Menu::createWithItems({continueItem, restartItem});
   gameOverMenu->setAnchorPoint({0.0f, 0.0f});

@@ -57,6 +57,7 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, fontSize);
     fitToWidth(label, width - 2.0f * kTextMargin);
     label->setColor(textColor);
+    keepReadable(label, textColor, layerColor);
     label->setPosition(width * 0.5f, TitleMenu::kStripHeight * 0.5f);
     layer->addChild(label);
     return layer;
@@ -64,6 +65,7 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
   engine::MenuItem* item = engine::MenuItem::create(
       image(kStripDark, kTitleOrange), image(kTitleOrange, engine::Color3B::white()), std::move(callback));
   item->setAnchorPoint({0.0f, 0.0f});
+  item->setName(text);
   return item;
 }
 
@@ -159,6 +161,7 @@ void TitleMenu::createBackButton() {
                                                         if (currentTitleMenu != nullptr)
                                                           currentTitleMenu->menuBackPressed();
                                                       });
+  button->setName("back");
   const engine::Size size = button->getContentSize();
   backMenu = engine::Menu::createWithItems({button});
   backMenu->setContentSize(size);

@@ -165,6 +165,7 @@ void TitleMenu::createCategoryMenu() {
     tile->setAnchorPoint(geometry.anchor);
     tile->setPosition(geometry.home);
     tile->setTag(tag);
+    tile->setName(kNormalModeNames[static_cast<std::size_t>(i)]);
     tiles.push_back(tile);
   }
   categoryMenu = engine::Menu::create();

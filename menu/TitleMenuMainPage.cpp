@@ -55,6 +55,7 @@ void TitleMenu::createMainTitlePage() {
   engine::MenuItem* start = getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png",
                                                 {226, 40, 145}, {232, 88, 169}, engine::Color3B::white(),
                                                 [this](engine::MenuItem*) { enterSubmenu(); }, {10.0f, 0.0f});
+  start->setName("start");
   start->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   startMenu = engine::Menu::createWithItems({start});
   startMenu->setAnchorPoint({0.0f, 0.0f});
@@ -114,6 +115,9 @@ void TitleMenu::createMainButtons(engine::Size visible) {
   // Every new page starts with the on button, whatever the switch holds.
   soundOffItem->setVisible(false);
 
+  heart->setName("heart");
+  soundOnItem->setName("sound");
+  soundOffItem->setName("sound");
   const float y = bottomPanel->getContentSize().height - heart->getContentSize().height;
   heart->setPosition(visible.width / 5.0f, y);
   soundOnItem->setPosition(4.0f * visible.width / 5.0f, y);

@@ -8,6 +8,7 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleMenuStyle.h"
 #include "menu/TitleSubmenu.h"
 
 using engine::Color3B;
@@ -28,7 +29,6 @@ constexpr float kStripLeaveSeconds = 0.1f;
 constexpr int kLevelGridZ = 19;
 /// The panel's colour on the main page and the game-mode menu, and under the grid.
 constexpr Color3B kPanelColor{63, 65, 68};
-constexpr Color3B kGridBackground{242, 238, 227};
 constexpr const char* kHeaderText = "ruzezor";
 
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {

@@ -54,9 +54,11 @@ int selectedCategory() {
   return reader != nullptr ? reader->selectedCategory : GameMode::classic;
 }
 
+/// A label of the grid in `color`, readable over the grid's background.
 Label* makeLabel(const std::string& text, float size, Color3B color, Vec2 anchor) {
   Label* label = Label::createWithTTF(text, kTitleFont, size);
   label->setColor(color);
+  keepReadable(label, color, kGridBackground);
   label->setAnchorPoint(anchor);
   return label;
 }
@@ -175,6 +177,7 @@ Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
     fitToWidth(number, size.width - 2.0f * kTextMargin);
     number->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(number);
+    slot->setName("slot " + std::to_string(position + 1));
     gridNode->addChild(slot, 0, position);
   }
   slot->setVisible(true);
@@ -209,6 +212,7 @@ Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
     slot->setColor(Color3B::white());
     number->setColor(kTextGrey);
   }
+  keepReadable(number, number->getColor(), slot->getColor());
   return slot;
 }
 

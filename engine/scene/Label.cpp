@@ -99,8 +99,10 @@ void Label::setMaxWidth(float width) {
 }
 
 void Label::setOutline(Color3B color, float widthPoints) {
+  const float width = widthPoints > 0.0f ? widthPoints : 0.0f;
+  if (width == outlineWidth_ && (width == 0.0f || color == outlineColor_)) return;
   outlineColor_ = color;
-  outlineWidth_ = widthPoints > 0.0f ? widthPoints : 0.0f;
+  outlineWidth_ = width;
   invalidateTextures();
 }
 

@@ -103,10 +103,12 @@ float rounded(float value) {
   return std::round(value * 100.0f) / 100.0f;
 }
 
-/// The name of the menu item `node` is a part of, or "".
-std::string itemName(const engine::Node& node) {
+/// The name of the button `node` is a part of (a menu item, or a slot of
+/// `grid`), or "".
+std::string itemName(const engine::Node& node, const TitleSubmenu* grid) {
   for (const engine::Node* up = node.getParent(); up != nullptr; up = up->getParent()) {
     if (dynamic_cast<const engine::MenuItem*>(up) != nullptr) return up->getName();
+    if (grid != nullptr && up->getParent() == grid->gridNode) return up->getName();
   }
   return {};
 }
@@ -176,7 +178,7 @@ private:
         auto channel = [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a * b / 255); };
         const engine::Color3B color{channel(text.r, tint.r), channel(text.g, tint.g),
                                     channel(text.b, tint.b)};
-        drawn_.texts.push_back({label->getString(), *box, size, color, itemName(node), order, &node});
+        drawn_.texts.push_back({label->getString(), *box, size, color, itemName(node, grid), order, &node});
       }
       return;
     }

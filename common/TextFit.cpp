@@ -14,6 +14,13 @@ void fitToWidth(engine::Label* label, float room) {
   label->setMaxWidth(room);
 }
 
+void fitToBox(engine::Label* label, float width, float height) {
+  const engine::Size text = label->getTextSize();
+  const float byHeight =
+      text.height > height && text.height > 0.0f ? text.width * height / text.height : width;
+  label->setMaxWidth(std::min(width, byHeight));
+}
+
 float fitRowToWidth(std::span<engine::Label* const> labels, float gaps, float room) {
   float total = gaps;
   for (const engine::Label* label : labels) total += label->getTextSize().width;

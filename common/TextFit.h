@@ -29,6 +29,10 @@ inline constexpr float kTextMargin = 20.0f;
 /// fits keeps its size. The limit stays with the label for later texts.
 void fitToWidth(engine::Label* label, float room);
 
+/// Shrinks `label` as a whole to at most `width` x `height` points (its line
+/// box, ascent to descent); a label that fits keeps its size.
+void fitToBox(engine::Label* label, float width, float height);
+
 /// Shrinks a row of labels set side by side, with `gaps` points of space
 /// between them in all, by one common factor so that the row takes at most
 /// `room` points. Returns the factor (1 when the row fits), by which the

@@ -26,6 +26,7 @@ constexpr float kBandTime = 0.5f;              // seconds the band takes to open
 constexpr float kBoxSlideTime = 0.7f;          // seconds the game-over box takes to slide
 constexpr float kStartButtonTime = 0.5f;       // seconds the start button takes to grow or shrink
 constexpr float kPlayTargetScale = 0.421875f;  // the centre target's scale during play
+constexpr float kHudButtonY = -90.0f;          // the back button's centre below the top, before uiScale
 constexpr float kButtonGap = 20.0f;            // points between the game-over buttons, and at the sides
 
 const char* const kSuccessSound = "success1.mp3";
@@ -53,7 +54,13 @@ void HelloWorld::createStageClearedBand() {
   engine::LayerColor* band = engine::LayerColor::create(Color4B(scheme.button, 255), visible.width, height);
   band->setIgnoreAnchorPointForPosition(false);
   band->setAnchorPoint({0.0f, 0.5f});
-  band->setPosition(0.0f, fieldCenter().y + kBandRise * uiScale);
+  // Where the screen is so tall that the band would reach the HUD buttons,
+  // it comes down to just below them.
+  const float hudBottom =
+      std::min(visible.height + kHudButtonY * uiScale - backButton->getContentSize().height * 0.5f,
+               skipButton->getPositionY() + visible.height - skipButton->getContentSize().height * 0.5f);
+  band->setPosition(0.0f,
+                    std::min(fieldCenter().y + kBandRise * uiScale, hudBottom - kTextMargin - height * 0.5f));
   band->setScaleY(0.0f);
   label->setPosition(visible.width * 0.5f, height * 0.5f);
   band->addChild(label);

@@ -55,7 +55,7 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     engine::LayerColor* layer =
         engine::LayerColor::create(engine::Color4B(layerColor, 255), width, TitleMenu::kStripHeight);
     engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, fontSize);
-    fitToWidth(label, width - 2.0f * kTextMargin);
+    fitToBox(label, width - 2.0f * kTextMargin, TitleMenu::kStripHeight);
     label->setColor(textColor);
     keepReadable(label, textColor, layerColor);
     label->setPosition(width * 0.5f, TitleMenu::kStripHeight * 0.5f);

@@ -62,7 +62,7 @@ void TitleMenu::showCategoryMenu() {
   bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
   modesTitleLabel->setVisible(true);
   modesTitleLabel->setPosition(visible.width / 2.0f, 1.5f * visible.height);
-  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 0.85f * visible.height}));
+  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, modesTitleHome()));
   slideCategoryTilesIn();
   categoryMenu->setVisible(true);
   categoryMenu->setEnabled(true);

@@ -15,7 +15,8 @@
 // what lies behind it), as a WCAG contrast ratio. Prints every text below
 // MINIMUM (3 by default) with its ratio, then one summary line.
 //
-// Boxes may touch: overlaps up to half a point are not faults. The JSON is the
+// Boxes may touch: overlaps up to half a point are not faults; two texts'
+// line boxes may share their empty leading (see textsOverlap). The JSON is the
 // driver's own (no blanks between tokens); only what is needed is read.
 
 #include <algorithm>
@@ -201,9 +202,21 @@ std::vector<State> readStates(std::istream& in) {
 
 constexpr double kSlack = 0.5;  // points two boxes may share
 
+/// Boxes that share more than the slack both ways.
 bool overlap(const Box& a, const Box& b) {
   return std::min(a[2], b[2]) - std::max(a[0], b[0]) > kSlack &&
          std::min(a[3], b[3]) - std::max(a[1], b[1]) > kSlack;
+}
+
+/// Two texts overlap when their line boxes share more than the slack across
+/// and more than the empty part of a line box (the font's leading above the
+/// capitals and its room for descenders below the baseline: 40 % of the lower
+/// box) up and down: lines of text may stand closer than their boxes.
+bool textsOverlap(const Box& a, const Box& b) {
+  const double across = std::min(a[2], b[2]) - std::max(a[0], b[0]);
+  const double upDown = std::min(a[3], b[3]) - std::max(a[1], b[1]);
+  const double lower = std::min(a[3] - a[1], b[3] - b[1]);
+  return across > kSlack && upDown > std::max(kSlack, 0.4 * lower);
 }
 
 bool inside(const Box& box, double width, double height) {
@@ -234,7 +247,7 @@ int checkLayout(const std::vector<State>& states, double width, double height) {
     }
     for (std::size_t i = 0; i < state.texts.size(); ++i) {
       for (std::size_t j = i + 1; j < state.texts.size(); ++j) {
-        if (overlap(state.texts[i].box, state.texts[j].box)) {
+        if (textsOverlap(state.texts[i].box, state.texts[j].box)) {
           fault(n,
                 "texts " + quoted(state.texts[i].text) + " and " + quoted(state.texts[j].text) + " overlap");
         }

@@ -1,6 +1,7 @@
 // The rating box: after the 15th, 35th, 60th and then every 25th cleared map
 // the game scene asks the player to rate the game, until the player does.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -223,8 +224,15 @@ void HelloWorld::createRatingBox() {
   menu->setAnchorPoint({0.0f, 0.0f});
   menu->setPosition(0.0f, 0.0f);
 
+  // At the middle of the screen, or lower where the panel would reach the
+  // start button that a cleared map shows on the centre target (at full size).
+  const float startBottom = fieldCenter().y + titleStartItem->getPositionY() -
+                            centerSprite->getContentSize().height * 0.5f -
+                            titleStartItem->getContentSize().height * 0.5f;
+  const float panelHeight = panel->getContentSize().height;
   ratingBox = engine::Node::create();
-  ratingBox->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  ratingBox->setPosition(visible.width * 0.5f,
+                         std::min(visible.height * 0.5f, startBottom - kTextMargin - panelHeight));
   ratingBox->addChild(panel);
   ratingBox->addChild(menu);
   addChild(ratingBox, kBoxZ);

@@ -103,7 +103,17 @@ TEST_F(RatingTest, TheBoxBouncesInOverOneSecond) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->getParent(), game);
   EXPECT_EQ(box->getLocalZOrder(), 9999);
-  EXPECT_EQ(box->getPosition(), (engine::Vec2{visible().width * 0.5f, visible().height * 0.5f}));
+  // Centred across; at half the height unless its panel would then reach the
+  // start button of the centre target at full size: then just below it.
+  EXPECT_FLOAT_EQ(box->getPositionX(), visible().width * 0.5f);
+  const engine::Node* panel = box->getChildren().front();
+  const float startBottom = HelloWorld::fieldCenter().y + game->titleStartItem->getPositionY() -
+                            game->centerSprite->getContentSize().height * 0.5f -
+                            game->titleStartItem->getContentSize().height * 0.5f;
+  const float top = box->getPositionY() + panel->getContentSize().height;
+  EXPECT_LE(box->getPositionY(), visible().height * 0.5f);
+  EXPECT_TRUE(box->getPositionY() == visible().height * 0.5f || top == startBottom - 20.0f) << top;
+  EXPECT_LE(top, startBottom - 20.0f + 0.01f);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->getScale(), 0.0f);
   step(0.5f);

@@ -56,7 +56,13 @@ void keepReadable(engine::Label* label, engine::Color3B textColor, engine::Color
   }
   const engine::Color3B black = engine::Color3B::black();
   const engine::Color3B white = engine::Color3B::white();
-  const engine::Color3B outline =
-      contrastRatio(textColor, black) >= contrastRatio(textColor, white) ? black : white;
+  // The glyphs must read inside the outline; of the lines that let them (one
+  // always does), the one that also stands out more from the background.
+  auto score = [&](engine::Color3B line) {
+    const double inside = contrastRatio(line, textColor);
+    return inside >= kMinimumTextContrast ? std::min(inside, contrastRatio(line, background))
+                                          : inside - 100.0;
+  };
+  const engine::Color3B outline = score(black) >= score(white) ? black : white;
   label->setOutline(outline, kTextOutlineWidth);
 }

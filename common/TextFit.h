@@ -45,6 +45,7 @@ float fitRowToWidth(std::span<engine::Label* const> labels, float gaps, float ro
 
 /// Makes `label`, drawn in `textColor` over `background`, read at
 /// kMinimumTextContrast or more: below it the label gets a thin outline in
-/// black or white, whichever stands out more from the text colour; at or above
+/// black or white: of those that stand out from the text colour at that
+/// ratio, the one that also stands out more from the background; at or above
 /// it, no outline. Call again whenever either colour changes.
 void keepReadable(engine::Label* label, engine::Color3B textColor, engine::Color3B background);

@@ -2,6 +2,7 @@
 
 #include "common/Screen.h"
 #include "common/TextFit.h"
+#include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 
@@ -12,6 +13,9 @@ using engine::Color3B;
 class TextFitTest : public ::testing::Test {
 protected:
   TextFitTest() { engine::FileUtils::instance().setSearchPaths({YULOX_ASSETS_DIR}); }
+  ~TextFitTest() override { engine::AutoreleasePool::instance().drain(); }
+  TextFitTest(const TextFitTest&) = delete;
+  TextFitTest& operator=(const TextFitTest&) = delete;
 
   static engine::Label* label(const char* text, float size) {
     return engine::Label::createWithTTF(text, kGameFont, size);

@@ -307,14 +307,15 @@ std::optional<double> measure(const engine::Texture& image, const Text& text, do
       const int d =
           std::abs(p.r - text.color[0]) + std::abs(p.g - text.color[1]) + std::abs(p.b - text.color[2]);
       if (d <= 12) {
-        fill[static_cast<std::size_t>(y * w + x)] = 1;
+        fill[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 1;
         ++filled;
       }
     }
   }
   if (filled < 10) return std::nullopt;
   auto isFill = [&](int x, int y) {
-    return x >= 0 && y >= 0 && x < w && y < h && fill[static_cast<std::size_t>(y * w + x)] != 0;
+    return x >= 0 && y >= 0 && x < w && y < h &&
+           fill[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] != 0;
   };
   // What surrounds them: pixels two pixels from the fill and no closer.
   std::vector<double> ring;

@@ -1,5 +1,6 @@
 #include "app/EngineTarget.h"
 
+#include "app/DrawnFields.h"
 #include "app/SceneFields.h"
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
@@ -70,6 +71,7 @@ std::string EngineTarget::getSceneName() const {
 void EngineTarget::describeScene(JsonWriter& json) const {
   if (const engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
     writeSceneFields(*scene, json);
+    writeDrawnFields(*scene, json);
   }
 }
 

@@ -382,6 +382,10 @@ private:
   [[nodiscard]] engine::MenuItem* createHudButton(const char* iconFrame, void (HelloWorld::*pressed)());
   /// Runs `move` on the tutorial holder in place of a rise or descent still running.
   static void moveTutorial(engine::Node* holder, engine::Action* move);
+  /// The width the HUD title may take, centred on the screen: the space
+  /// between the back button (in its play place) and the skip button, less
+  /// a text margin at each side.
+  [[nodiscard]] float hudTitleRoom() const;
   /// A word of a tutorial band in its own colour.
   struct TutWord {
     const char* text;

@@ -2,8 +2,10 @@
 // interface for the current scheme.
 #include <cassert>
 
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Label.h"
 #include "game/HelloWorld.h"
 #include "level/MapReader.h"
 
@@ -39,6 +41,8 @@ void HelloWorld::updateClearColor() {
 // are not seen changing, are set at once.
 void HelloWorld::updateAllColors() {
   const ColorScheme scheme = currentScheme();
+  const MapReader* reader = MapReader::getInstance();
+  assert(reader != nullptr);
   updateClearColor();
   terminationMarker->setColor(scheme.shellType1);
   tint(centerSprite, darkened(scheme.ball));
@@ -52,10 +56,23 @@ void HelloWorld::updateAllColors() {
   if (mapTitleLabel != nullptr) tint(mapTitleLabel, scheme.shellType1);
   tint(stageClearedBand(), scheme.button);
   gameOverBox->setColor(scheme.button);
-  gameOverBox->getChildByTag(kGameOverLabelTag)->setColor(scheme.shellType0);
+  auto* gameOverLabel = static_cast<engine::Label*>(gameOverBox->getChildByTag(kGameOverLabelTag));
+  gameOverLabel->setColor(scheme.shellType0);
+  keepReadable(gameOverLabel, scheme.shellType0, scheme.button);
   for (engine::Node* child : gameOverMenu->getChildren()) {
     engine::Node* image = static_cast<engine::MenuItem*>(child)->getNormalImage();
     image->setColor(scheme.background);
-    for (engine::Node* label : image->getChildren()) label->setColor(scheme.shellType0);
+    for (engine::Node* label : image->getChildren()) {
+      label->setColor(scheme.shellType0);
+      keepReadable(static_cast<engine::Label*>(label), scheme.shellType0, scheme.background);
+    }
+  }
+  // The texts whose background changes here: the band's white words and the
+  // HUD title in the colour it is tinted to, over the new background.
+  for (engine::Node* label : stageClearedBand()->getChildren()) {
+    keepReadable(static_cast<engine::Label*>(label), engine::Color3B::white(), scheme.button);
+  }
+  if (mapTitleLabel != nullptr) {
+    keepReadable(mapTitleLabel, scheme.shellType1, reader->backgroundColorForMap(mapIndex));
   }
 }

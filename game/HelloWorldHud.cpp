@@ -1,11 +1,13 @@
 // The HUD (back and skip buttons), the start button on the centre target and
 // the tutorial bands of the game scene.
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "common/SceneFactory.h"
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
@@ -34,8 +36,10 @@ float HelloWorld::interfaceFontSize(int size) const {
 void HelloWorld::createHud() {
   const float width = visibleSize().width;
   backButton = createHudButton("buttonBackHUD.png", &HelloWorld::topMenuLeftPressed);
+  backButton->setName("back");
   backButton->setPosition(Vec2{-kHudButtonInset, kHudButtonY} * uiScale);  // off screen until play
   skipButton = createHudButton("buttonSkipHUD.png", &HelloWorld::topMenuRightPressed);
+  skipButton->setName("skip");
   skipButton->setPosition(width - kHudButtonInset, kHudButtonY);
   engine::Menu* menu = engine::Menu::createWithItems({backButton, skipButton});
   menu->setAnchorPoint({0.0f, 0.0f});
@@ -54,6 +58,14 @@ engine::MenuItem* HelloWorld::createHudButton(const char* iconFrame, void (Hello
     image->addChild(icon, 1);
   }
   return engine::MenuItem::create(image, image, [this, pressed](engine::MenuItem*) { (this->*pressed)(); });
+}
+
+float HelloWorld::hudTitleRoom() const {
+  const float width = visibleSize().width;
+  const float backRight = kHudButtonInset * uiScale + backButton->getContentSize().width * 0.5f;
+  const float skipLeft = skipButton->getPositionX() - skipButton->getContentSize().width * 0.5f;
+  const float half = std::min(width * 0.5f - backRight, skipLeft - width * 0.5f) - kTextMargin;
+  return std::max(0.0f, 2.0f * half);
 }
 
 void HelloWorld::topMenuLeftPressed() {
@@ -104,6 +116,7 @@ void HelloWorld::createTitleState() {
   }
   titleStartItem =
       engine::MenuItem::create(image, image, [this](engine::MenuItem*) { menuButtonPlayPressed(); });
+  titleStartItem->setName("start");
   titleStartItem->setPosition(kStartItemPosition);
   engine::Menu* menu = engine::Menu::createWithItems({titleStartItem});
   menu->setAnchorPoint({0.0f, 0.0f});
@@ -166,14 +179,18 @@ engine::LayerColor* HelloWorld::createTutBand(std::initializer_list<TutWord> wor
   assert(words.size() > 0);
   const float width = visibleSize().width;
   std::vector<engine::Label*> labels;
-  float rowWidth = 0.0f;
   for (const TutWord& word : words) {
     engine::Label* label = engine::Label::createWithTTF(word.text, kFont, interfaceFontSize(kFontSize));
     label->setColor(word.color);
-    rowWidth += label->getContentSize().width;
+    keepReadable(label, word.color, currentScheme().button);
     labels.push_back(label);
   }
-  const float height = labels.front()->getContentSize().height + kTutBandPadding;
+  // The band keeps the height of its unshrunk text; a row wider than the
+  // screen shrinks as a whole, every word by the same factor.
+  const float height = labels.front()->getTextSize().height + kTutBandPadding;
+  fitRowToWidth(labels, 0.0f, screenTextRoom());
+  float rowWidth = 0.0f;
+  for (const engine::Label* label : labels) rowWidth += label->getContentSize().width;
   engine::LayerColor* band =
       engine::LayerColor::create(engine::Color4B(currentScheme().button, 255), width, height);
   if (labels.size() == 1) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ModeNames.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
@@ -66,6 +67,8 @@ void HelloWorld::loadMap(int index, bool force) {
   const std::string title =
       std::string(categoryName(reader->selectedCategory)) + " " + std::to_string(reader->selectedSubmap + 1);
   mapTitleLabel = engine::Label::createWithTTF(title, kFont, 72.0f);
+  fitToWidth(mapTitleLabel, hudTitleRoom());
+  keepReadable(mapTitleLabel, currentScheme().shellType1, reader->backgroundColorForMap(index));
   mapTitleLabel->setColor(currentScheme().shellType1);
   mapTitleLabel->setPosition(width * 0.5f - slide, -90.0f);
   mapTitleLabel->setOpacity(0);

@@ -1,10 +1,12 @@
 // The rating box: after the 15th, 35th, 60th and then every 25th cleared map
 // the game scene asks the player to rate the game, until the player does.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "common/HostCalls.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
@@ -24,7 +26,6 @@ constexpr const char* kRatedKey = "zup.yulox.rate.z";
 
 constexpr int kBoxZ = 9999;
 constexpr float kButtonGap = 10.0f;  // points between the buttons, and below the panel
-constexpr float kWordGap = 5.0f;     // points between the words of the first text line
 
 /// The seven colours of one look of the box.
 struct RatingPalette {
@@ -56,11 +57,14 @@ engine::Node* boxSprite(const std::string& name) {
   return placeholder;
 }
 
-/// A label of the box: `text` at the integer part of `size` x `uiScale`.
-engine::Label* boxLabel(const std::string& text, float size, float uiScale, engine::Color3B color) {
+/// A label of the box: `text` at the integer part of `size` x `uiScale`, in
+/// `color` over `background`.
+engine::Label* boxLabel(const std::string& text, float size, float uiScale, engine::Color3B color,
+                        engine::Color3B background) {
   engine::Label* label = engine::Label::createWithTTF(text, HelloWorld::kFont,
                                                       static_cast<float>(static_cast<int>(size * uiScale)));
   label->setColor(color);
+  keepReadable(label, color, background);
   return label;
 }
 
@@ -70,36 +74,43 @@ engine::Node* buttonImage(const std::string& text, float uiScale, engine::Color3
                           engine::Color3B textColor) {
   engine::Node* button = boxSprite("ratingButton.png");
   button->setColor(buttonColor);
-  engine::Label* label = boxLabel(text, 72.0f, uiScale, textColor);
+  engine::Label* label = boxLabel(text, 72.0f, uiScale, textColor, buttonColor);
   const engine::Size size = button->getContentSize();
+  fitToWidth(label, size.width - 2.0f * kTextMargin);
   label->setPosition(size.width * 0.5f, size.height * 0.5f);
   button->addChild(label);
   return button;
 }
 
 /// The x of the three words of the first text line, laid out as one centred
-/// row with `kWordGap` between words, from the words' widths.
+/// row with `wordGap` between words, from the words' widths.
 struct TextRow {
   float x1, x2, x3;
 };
-TextRow layOutTextRow(float pleaseRateWidth, float gameNameWidth, float toHelpWidth) {
-  const int total = static_cast<int>(pleaseRateWidth + gameNameWidth + toHelpWidth + 2.0f * kWordGap);
+TextRow layOutTextRow(float pleaseRateWidth, float gameNameWidth, float toHelpWidth, float wordGap) {
+  const int total = static_cast<int>(pleaseRateWidth + gameNameWidth + toHelpWidth + 2.0f * wordGap);
   const int x1 = -(total / 2);
-  const int x2 = static_cast<int>(static_cast<float>(x1) + pleaseRateWidth + kWordGap);
-  const int x3 = static_cast<int>(static_cast<float>(x2) + gameNameWidth + kWordGap);
+  const int x2 = static_cast<int>(static_cast<float>(x1) + pleaseRateWidth + wordGap);
+  const int x3 = static_cast<int>(static_cast<float>(x2) + gameNameWidth + wordGap);
   return {static_cast<float>(x1), static_cast<float>(x2), static_cast<float>(x3)};
 }
 
 /// The four labels of the text block, "please rate yulox to help" on one row
-/// above "us improving the game"; the block's origin is between the two lines.
-engine::Node* createTextBlock(const RatingPalette& colors, float uiScale) {
-  engine::Label* pleaseRate = boxLabel("please rate", 60.0f, uiScale, colors.text);
-  engine::Label* gameName = boxLabel("yulox", 60.0f, uiScale, colors.gameName);
-  engine::Label* toHelp = boxLabel("to help", 60.0f, uiScale, colors.text);
-  engine::Label* improving = boxLabel("us improving the game", 60.0f, uiScale, colors.text);
+/// above "us improving the game", each line at most `room` wide; the block's
+/// origin is between the two lines. The words of the first line stand a
+/// space of the font apart.
+engine::Node* createTextBlock(const RatingPalette& colors, float uiScale, float room) {
+  engine::Label* pleaseRate = boxLabel("please rate", 60.0f, uiScale, colors.text, colors.panel);
+  engine::Label* gameName = boxLabel("yulox", 60.0f, uiScale, colors.gameName, colors.panel);
+  engine::Label* toHelp = boxLabel("to help", 60.0f, uiScale, colors.text, colors.panel);
+  engine::Label* improving = boxLabel("us improving the game", 60.0f, uiScale, colors.text, colors.panel);
   const float lineHeight = pleaseRate->getContentSize().height;
+  float wordGap = boxLabel(" ", 60.0f, uiScale, colors.text, colors.panel)->getContentSize().width;
+  engine::Label* const words[] = {pleaseRate, gameName, toHelp};
+  wordGap *= fitRowToWidth(words, 2.0f * wordGap, room);
+  fitToWidth(improving, room);
   const TextRow row = layOutTextRow(pleaseRate->getContentSize().width, gameName->getContentSize().width,
-                                    toHelp->getContentSize().width);
+                                    toHelp->getContentSize().width, wordGap);
   const float rowY = 0.05f * lineHeight;
   engine::Node* block = engine::Node::create();
   for (auto [label, x] :
@@ -129,9 +140,10 @@ engine::Node* createStarRow(const RatingPalette& colors) {
 /// The panel: a nine-slice sprite `width` wide holding the title, the stars
 /// and the text block, with its anchor on the middle of its lower edge.
 engine::Node* createPanel(const RatingPalette& colors, float uiScale, float width) {
-  engine::Label* title = boxLabel("rate us!", 72.0f, uiScale, colors.title);
+  engine::Label* title = boxLabel("rate us!", 72.0f, uiScale, colors.title, colors.panel);
+  fitToWidth(title, width - 2.0f * kTextMargin);
   engine::Node* stars = createStarRow(colors);
-  engine::Node* text = createTextBlock(colors, uiScale);
+  engine::Node* text = createTextBlock(colors, uiScale, width - 2.0f * kTextMargin);
   const float titleHeight = title->getContentSize().height;
   const float starHeight =
       static_cast<float>(static_cast<int>(stars->getChildren().front()->getContentSize().height));
@@ -196,6 +208,7 @@ void HelloWorld::createRatingBox() {
         removeRatingBox(*this);
         HostCalls::rateTheApp();
       });
+  rate->setName("rate");
   rate->setAnchorPoint({0.0f, 1.0f});
   rate->setPosition(-panelWidth * 0.5f, -kButtonGap);
   engine::MenuItem* noThanks = engine::MenuItem::create(
@@ -204,14 +217,22 @@ void HelloWorld::createRatingBox() {
         ratingBox->setVisible(false);
         removeRatingBox(*this);
       });
+  noThanks->setName("no thanks");
   noThanks->setAnchorPoint({1.0f, 1.0f});
   noThanks->setPosition(panelWidth * 0.5f, -kButtonGap);
   engine::Menu* menu = engine::Menu::createWithItems({rate, noThanks});
   menu->setAnchorPoint({0.0f, 0.0f});
   menu->setPosition(0.0f, 0.0f);
 
+  // At the middle of the screen, or lower where the panel would reach the
+  // start button that a cleared map shows on the centre target (at full size).
+  const float startBottom = fieldCenter().y + titleStartItem->getPositionY() -
+                            centerSprite->getContentSize().height * 0.5f -
+                            titleStartItem->getContentSize().height * 0.5f;
+  const float panelHeight = panel->getContentSize().height;
   ratingBox = engine::Node::create();
-  ratingBox->setPosition(visible.width * 0.5f, visible.height * 0.5f);
+  ratingBox->setPosition(visible.width * 0.5f,
+                         std::min(visible.height * 0.5f, startBottom - kTextMargin - panelHeight));
   ratingBox->addChild(panel);
   ratingBox->addChild(menu);
   addChild(ratingBox, kBoxZ);

@@ -6,6 +6,7 @@
 #include "common/HostCalls.h"
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
@@ -25,6 +26,8 @@ constexpr float kBandTime = 0.5f;              // seconds the band takes to open
 constexpr float kBoxSlideTime = 0.7f;          // seconds the game-over box takes to slide
 constexpr float kStartButtonTime = 0.5f;       // seconds the start button takes to grow or shrink
 constexpr float kPlayTargetScale = 0.421875f;  // the centre target's scale during play
+constexpr float kHudButtonY = -90.0f;          // the back button's centre below the top, before uiScale
+constexpr float kButtonGap = 20.0f;            // points between the game-over buttons, and at the sides
 
 const char* const kSuccessSound = "success1.mp3";
 
@@ -46,10 +49,18 @@ void HelloWorld::createStageClearedBand() {
   const ColorScheme scheme = currentScheme();
   engine::Label* label = engine::Label::createWithTTF("STAGE CLEARED", kFont, interfaceFontSize(kFontSize));
   const float height = 1.5f * label->getContentSize().height;
+  fitToWidth(label, screenTextRoom());
+  keepReadable(label, engine::Color3B::white(), scheme.button);
   engine::LayerColor* band = engine::LayerColor::create(Color4B(scheme.button, 255), visible.width, height);
   band->setIgnoreAnchorPointForPosition(false);
   band->setAnchorPoint({0.0f, 0.5f});
-  band->setPosition(0.0f, fieldCenter().y + kBandRise * uiScale);
+  // Where the screen is so tall that the band would reach the HUD buttons,
+  // it comes down to just below them.
+  const float hudBottom =
+      std::min(visible.height + kHudButtonY * uiScale - backButton->getContentSize().height * 0.5f,
+               skipButton->getPositionY() + visible.height - skipButton->getContentSize().height * 0.5f);
+  band->setPosition(0.0f,
+                    std::min(fieldCenter().y + kBandRise * uiScale, hudBottom - kTextMargin - height * 0.5f));
   band->setScaleY(0.0f);
   label->setPosition(visible.width * 0.5f, height * 0.5f);
   band->addChild(label);
@@ -67,8 +78,15 @@ void HelloWorld::createGameOverBox() {
 
   const engine::Size continueSize = continueLabel->getContentSize();
   const engine::Size restartSize = restartLabel->getContentSize();
-  const engine::Size buttonSize{1.3f * std::max(continueSize.width, restartSize.width),
-                                1.3f * std::max(continueSize.height, restartSize.height)};
+  // Each button keeps to its half of the screen (a gap between the two and
+  // at the sides), and each text to its button less a margin.
+  const float buttonWidth =
+      std::min(1.3f * std::max(continueSize.width, restartSize.width), visible.width * 0.5f - kButtonGap);
+  const engine::Size buttonSize{buttonWidth, 1.3f * std::max(continueSize.height, restartSize.height)};
+  for (engine::Label* label : {continueLabel, restartLabel}) {
+    fitToWidth(label, buttonWidth - 2.0f * kTextMargin);
+  }
+  fitToWidth(title, screenTextRoom());
   engine::LayerColor* continueButton = createBoxButton(scheme.shellType2, buttonSize, continueLabel);
   engine::LayerColor* restartButton = createBoxButton(scheme.shellType2, buttonSize, restartLabel);
 
@@ -81,9 +99,11 @@ void HelloWorld::createGameOverBox() {
   // Each layer is both images of its item: no pressed look.
   engine::MenuItem* continueItem = engine::MenuItem::create(
       continueButton, continueButton, [this](engine::MenuItem*) { gameOverButton1Pressed(); });
+  continueItem->setName("continue");
   continueItem->setPosition(visible.width * 0.25f, 0.0f);
   engine::MenuItem* restartItem = engine::MenuItem::create(
       restartButton, restartButton, [this](engine::MenuItem*) { gameOverButton2Pressed(); });
+  restartItem->setName("restart");
   restartItem->setPosition(visible.width * 0.75f, 0.0f);
   gameOverMenu = engine::Menu::createWithItems({continueItem, restartItem});
   gameOverMenu->setAnchorPoint({0.0f, 0.0f});

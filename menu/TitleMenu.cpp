@@ -1,6 +1,9 @@
 #include "menu/TitleMenu.h"
 
+#include <algorithm>
+
 #include "common/HostCalls.h"
+#include "common/TextFit.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
@@ -52,7 +55,9 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     engine::LayerColor* layer =
         engine::LayerColor::create(engine::Color4B(layerColor, 255), width, TitleMenu::kStripHeight);
     engine::Label* label = engine::Label::createWithTTF(text, kTitleFont, fontSize);
+    fitToBox(label, width - 2.0f * kTextMargin, TitleMenu::kStripHeight);
     label->setColor(textColor);
+    keepReadable(label, textColor, layerColor);
     label->setPosition(width * 0.5f, TitleMenu::kStripHeight * 0.5f);
     layer->addChild(label);
     return layer;
@@ -60,6 +65,7 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
   engine::MenuItem* item = engine::MenuItem::create(
       image(kStripDark, kTitleOrange), image(kTitleOrange, engine::Color3B::white()), std::move(callback));
   item->setAnchorPoint({0.0f, 0.0f});
+  item->setName(text);
   return item;
 }
 
@@ -155,6 +161,7 @@ void TitleMenu::createBackButton() {
                                                         if (currentTitleMenu != nullptr)
                                                           currentTitleMenu->menuBackPressed();
                                                       });
+  button->setName("back");
   const engine::Size size = button->getContentSize();
   backMenu = engine::Menu::createWithItems({button});
   backMenu->setContentSize(size);
@@ -162,6 +169,11 @@ void TitleMenu::createBackButton() {
   backMenu->setPosition(-size.width, topBar->getContentSize().height * 0.5f);
   backMenu->setEnabled(false);
   topBar->addChild(backMenu);
+  // The header, centred in the bar, keeps clear of the back button in its
+  // place on the menu pages (its right edge a button width and a margin in).
+  const float barWidth = topBar->getContentSize().width;
+  const float backRight = size.width + kBackButtonMargin;
+  fitToWidth(headerLabel, std::max(0.0f, 2.0f * (barWidth * 0.5f - backRight - kTextMargin)));
 }
 
 void TitleMenu::createModeToggleStrip(engine::Size visible) {

@@ -41,6 +41,9 @@ public:
   static constexpr float kCloseCheckInterval = 0.5f;
   /// Height of the normal/hardcore strip and of the bottom strip (points).
   static constexpr float kStripHeight = 128.0f;
+  /// On the menu pages the bar's back button stops with its left edge this
+  /// far from the screen's edge (points).
+  static constexpr float kBackButtonMargin = 25.0f;
   /// Tag of the level grid's loading overlay, removed on entering the stage.
   static constexpr int kLoadingOverlayTag = 7342;
   /// The layer's own colour, under every page.
@@ -91,6 +94,12 @@ public:
   // --- game-mode menu (TitleMenuCategories.cpp) ----------------------------------
   /// Builds the four mode tiles, `categoryMenu` and `modesTitleLabel`.
   void createCategoryMenu();
+  /// Where "game modes" stands on the game-mode menu: 0.85 H, or, where that
+  /// leaves it no room between the tiles' names and the top bar, the middle
+  /// of that room (it is shrunk to fit the room).
+  [[nodiscard]] engine::Vec2 modesTitleHome() const;
+  /// The top of the room the top row's names take above the tiles.
+  [[nodiscard]] static float tileNamesTop();
   /// One mode tile showing `name`, the percentage done and done/total.
   engine::MenuItem* getCategoryItem(const std::string& name, int total, int done, int index);
   /// The animated icon of mode index 0 to 3; an empty node for any other.

@@ -1,6 +1,7 @@
 // The game-mode menu: four tiles with animated icons and progress, their
 // slides, the tile handler and the normal/hardcore strip.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "common/ModeNames.h"
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -25,6 +27,14 @@ using engine::Size;
 using engine::Vec2;
 
 namespace {
+
+/// The tallest a tile's name may stand above the tile: the gap between the rows.
+constexpr float kTileNameHeight = 80.0f;
+/// The part of the title's line box its lower-case letters fill: the rest,
+/// leading above and below, may reach over the names and the bar.
+constexpr float kTitleInkShare = 0.6f;
+/// "game modes" stands at this fraction of the visible height where it has room.
+constexpr float kModesTitleShare = 0.85f;
 
 constexpr const char* kTileFrame = "mSubBox26ProzentOpacity.png";
 constexpr std::uint8_t kTileOpacity = 66;
@@ -164,6 +174,7 @@ void TitleMenu::createCategoryMenu() {
     tile->setAnchorPoint(geometry.anchor);
     tile->setPosition(geometry.home);
     tile->setTag(tag);
+    tile->setName(kNormalModeNames[static_cast<std::size_t>(i)]);
     tiles.push_back(tile);
   }
   categoryMenu = engine::Menu::create();
@@ -173,8 +184,32 @@ void TitleMenu::createCategoryMenu() {
 
   modesTitleLabel = Label::createWithTTF("game modes", kTitleFont,
                                          static_cast<float>(scaledFontSize(kModesTitleSize, visible.height)));
+  // Between the top row's names and the top bar, as high as the room around
+  // its place allows.
+  const float y = modesTitleHome().y;
+  const float room = 2.0f * std::max(0.0f, std::min(y - tileNamesTop(),
+                                                    visible.height - topBar->getContentSize().height - y));
+  fitToBox(modesTitleLabel, screenTextRoom(), room / kTitleInkShare);
   addChild(modesTitleLabel, kCategoryMenuZ);
   addChild(categoryMenu, kCategoryMenuZ);
+}
+
+float TitleMenu::tileNamesTop() {
+  const float tileHeight = titleSprite(kTileFrame)->getContentSize().height;
+  return visibleSize().height / 2.0f + 40.0f + tileHeight + kTileNameHeight - 5.0f;
+}
+
+engine::Vec2 TitleMenu::modesTitleHome() const {
+  const Size visible = visibleSize();
+  const float usual = kModesTitleShare * visible.height;
+  const float namesTop = tileNamesTop();
+  const float barBottom = visible.height - topBar->getContentSize().height;
+  // The usual place where the title fits there, else the middle of the room.
+  const float height = modesTitleLabel != nullptr ? modesTitleLabel->getTextSize().height : 0.0f;
+  const float roomThere = 2.0f * std::min(usual - namesTop, barBottom - usual);
+  const float y =
+      roomThere >= kTitleInkShare * height || barBottom <= namesTop ? usual : 0.5f * (namesTop + barBottom);
+  return {visible.width / 2.0f, y};
 }
 
 engine::MenuItem* TitleMenu::getCategoryItem(const std::string& name, int total, int done, int index) {
@@ -193,11 +228,17 @@ engine::MenuItem* TitleMenu::getCategoryItem(const std::string& name, int total,
     Node* icon = getIconNode(index);
     icon->setPosition(middle, size.height / 2.0f);
     background->addChild(icon);
-    background->addChild(
-        makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f}));
-    background->addChild(
-        makeLabel(percentText, numberSize, kPercentColor, {0.5f, 1.0f}, {middle, size.height - 7.0f}));
-    background->addChild(makeLabel(countText, numberSize, kTileTextColor, {0.5f, 0.0f}, {middle, 7.0f}));
+    // A tile's texts keep to the tile's width; the name, which stands above
+    // the tile, also to the gap between the rows.
+    Label* nameLabel = makeLabel(name, nameSize, kTileTextColor, {0.5f, 0.0f}, {middle, size.height - 5.0f});
+    fitToBox(nameLabel, size.width, kTileNameHeight);
+    background->addChild(nameLabel);
+    for (Label* label :
+         {makeLabel(percentText, numberSize, kPercentColor, {0.5f, 1.0f}, {middle, size.height - 7.0f}),
+          makeLabel(countText, numberSize, kTileTextColor, {0.5f, 0.0f}, {middle, 7.0f})}) {
+      fitToWidth(label, size.width);
+      background->addChild(label);
+    }
   }
   return engine::MenuItem::create(normal, selected,
                                   [this, index](engine::MenuItem*) { selectCategory(index); });

@@ -1,5 +1,6 @@
 #include "common/HostCalls.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "level/MapReader.h"
@@ -36,6 +37,7 @@ void TitleMenu::createMainTitlePage() {
   engine::Label* subtitle = engine::Label::createWithTTF(
       "BREAK THE RINGS!", kTitleFont, static_cast<float>(scaledFontSize(86, visible.height)));
   if (reader != nullptr) subtitle->setColor(reader->menuColors.shellType1);
+  fitToWidth(subtitle, screenTextRoom());
   subtitle->setAnchorPoint({0.5f, 1.0f});
   subtitle->setPosition(0.0f, 0.0f);
   engine::Node* subtitleNode = engine::Node::create();
@@ -53,6 +55,7 @@ void TitleMenu::createMainTitlePage() {
   engine::MenuItem* start = getMenuItemFormated("titleStartButton.png", "titleStartButtonTop.png",
                                                 {226, 40, 145}, {232, 88, 169}, engine::Color3B::white(),
                                                 [this](engine::MenuItem*) { enterSubmenu(); }, {10.0f, 0.0f});
+  start->setName("start");
   start->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   startMenu = engine::Menu::createWithItems({start});
   startMenu->setAnchorPoint({0.0f, 0.0f});
@@ -112,6 +115,9 @@ void TitleMenu::createMainButtons(engine::Size visible) {
   // Every new page starts with the on button, whatever the switch holds.
   soundOffItem->setVisible(false);
 
+  heart->setName("heart");
+  soundOnItem->setName("sound");
+  soundOffItem->setName("sound");
   const float y = bottomPanel->getContentSize().height - heart->getContentSize().height;
   heart->setPosition(visible.width / 5.0f, y);
   soundOnItem->setPosition(4.0f * visible.width / 5.0f, y);

@@ -8,6 +8,7 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleMenuStyle.h"
 #include "menu/TitleSubmenu.h"
 
 using engine::Color3B;
@@ -25,12 +26,9 @@ constexpr float kPanelTintSeconds = 0.5f;
 constexpr float kGridTintSeconds = 0.35f;
 constexpr float kPanelShrinkDelay = 0.1f;
 constexpr float kStripLeaveSeconds = 0.1f;
-/// The back button stops with its left edge this far from the screen's edge.
-constexpr float kBackButtonMargin = 25.0f;
 constexpr int kLevelGridZ = 19;
 /// The panel's colour on the main page and the game-mode menu, and under the grid.
 constexpr Color3B kPanelColor{63, 65, 68};
-constexpr Color3B kGridBackground{242, 238, 227};
 constexpr const char* kHeaderText = "ruzezor";
 
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {
@@ -64,7 +62,7 @@ void TitleMenu::showCategoryMenu() {
   bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
   modesTitleLabel->setVisible(true);
   modesTitleLabel->setPosition(visible.width / 2.0f, 1.5f * visible.height);
-  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 0.85f * visible.height}));
+  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, modesTitleHome()));
   slideCategoryTilesIn();
   categoryMenu->setVisible(true);
   categoryMenu->setEnabled(true);

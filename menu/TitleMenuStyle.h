@@ -13,6 +13,8 @@
 inline constexpr const char* kTitleFont = kGameFont;
 /// The orange of the back button, the strip and the tiles' highlights.
 inline constexpr engine::Color3B kTitleOrange{245, 172, 32};
+/// The panel's colour under the level grid: what the grid's texts stand on.
+inline constexpr engine::Color3B kGridBackground{242, 238, 227};
 
 /// The sprite of frame `name` (anchor at its centre). When the frame is
 /// missing (its sheet did not load, which was reported then) an empty node

@@ -10,6 +10,7 @@
 #include "common/SceneFactory.h"
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
+#include "common/TextFit.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Label.h"
@@ -55,9 +56,11 @@ int selectedCategory() {
   return reader != nullptr ? reader->selectedCategory : GameMode::classic;
 }
 
+/// A label of the grid in `color`, readable over the grid's background.
 Label* makeLabel(const std::string& text, float size, Color3B color, Vec2 anchor) {
   Label* label = Label::createWithTTF(text, kTitleFont, size);
   label->setColor(color);
+  keepReadable(label, color, kGridBackground);
   label->setAnchorPoint(anchor);
   return label;
 }
@@ -176,8 +179,10 @@ Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
     const float numberSize = static_cast<float>(TitleMenu::scaledFontSize(kNumberSize, visibleSize().height));
     Label* number = Label::createWithTTF(std::to_string(position + 1), kTitleFont, numberSize);
     const Size size = slot->getContentSize();
+    fitToWidth(number, size.width - 2.0f * kTextMargin);
     number->setPosition(size.width / 2.0f, size.height / 2.0f);
     slot->addChild(number);
+    slot->setName("slot " + std::to_string(position + 1));
     gridNode->addChild(slot, 0, position);
     if (slots.size() <= index) slots.resize(index + 1, nullptr);
     slots[index] = slot;
@@ -214,6 +219,7 @@ Sprite* TitleSubmenu::getMenuItemForIndex(int position, bool locked) {
     slot->setColor(Color3B::white());
     number->setColor(kTextGrey);
   }
+  keepReadable(number, number->getColor(), slot->getColor());
   return slot;
 }
 
@@ -221,6 +227,7 @@ Node* TitleSubmenu::createHeading(const std::string& name, int missing) const {
   Node* heading = Node::create();
   heading->setAnchorPoint({0.0f, 0.0f});
   Label* nameLabel = makeLabel(name, kHeadingNameSize, kTextGrey, {0.5f, 0.5f});
+  fitToWidth(nameLabel, screenTextRoom());
   heading->addChild(nameLabel);
   const float viewWidth = getViewSize().width;
   if (missing <= 0) {
@@ -231,14 +238,16 @@ Node* TitleSubmenu::createHeading(const std::string& name, int missing) const {
   Label* complete = makeLabel("complete", kHeadingNoteSize, kTextGrey, {0.0f, 1.0f});
   Label* count = makeLabel(std::to_string(missing), kHeadingNoteSize, kDoneColor, {0.0f, 1.0f});
   Label* rest = makeLabel("more levels to unlock", kHeadingNoteSize, kTextGrey, {0.0f, 1.0f});
+  Label* const note[] = {complete, count, rest};
+  const float gap = 10.0f * fitRowToWidth(note, 20.0f, screenTextRoom());
   const float completeWidth = complete->getContentSize().width;
   const float countWidth = count->getContentSize().width;
-  const float width = completeWidth + countWidth + rest->getContentSize().width + 20.0f;
+  const float width = completeWidth + countWidth + rest->getContentSize().width + 2.0f * gap;
   const int halfWidth = static_cast<int>(width) / 2;  // the width truncated, then halved toward zero
   const auto x0 = static_cast<float>(-halfWidth);
   complete->setPosition(x0, 0.0f);
-  count->setPosition(x0 + completeWidth + 10.0f, 0.0f);
-  rest->setPosition(x0 + completeWidth + 20.0f + countWidth, 0.0f);
+  count->setPosition(x0 + completeWidth + gap, 0.0f);
+  rest->setPosition(x0 + completeWidth + 2.0f * gap + countWidth, 0.0f);
   heading->addChild(complete);
   heading->addChild(count);
   heading->addChild(rest);
@@ -265,20 +274,25 @@ void TitleSubmenu::updateHCLabelNode() {
   const float middle = expertLockNode->getContentSize().height / 2.0f;
   const float centre = width / 2.0f;
 
+  // Each line shrinks as a whole (words and gaps) where it is wider than the screen.
+  Label* const first[] = {complete, count, moreFrom};
+  const float gap1 = 10.0f * fitRowToWidth(first, 20.0f, screenTextRoom());
   const float completeWidth = complete->getContentSize().width;
   const float countWidth = count->getContentSize().width;
   const int line1 =
-      static_cast<int>(completeWidth + countWidth + moreFrom->getContentSize().width + 20.0f) / 2;
+      static_cast<int>(completeWidth + countWidth + moreFrom->getContentSize().width + 2.0f * gap1) / 2;
   const float x1 = centre - static_cast<float>(line1);
   complete->setPosition(x1, middle);
-  count->setPosition(x1 + completeWidth + 10.0f, middle);
-  moreFrom->setPosition(x1 + completeWidth + 10.0f + countWidth + 10.0f, middle);
+  count->setPosition(x1 + completeWidth + gap1, middle);
+  moreFrom->setPosition(x1 + completeWidth + gap1 + countWidth + gap1, middle);
 
+  Label* const second[] = {mode, toUnlock};
+  const float gap2 = 10.0f * fitRowToWidth(second, 10.0f, screenTextRoom());
   const float modeWidth = mode->getContentSize().width;
-  const int line2 = static_cast<int>(modeWidth + toUnlock->getContentSize().width + 10.0f) / 2;
+  const int line2 = static_cast<int>(modeWidth + toUnlock->getContentSize().width + gap2) / 2;
   const float x2 = centre - static_cast<float>(line2);
   mode->setPosition(x2, middle);
-  toUnlock->setPosition(x2 + modeWidth + 10.0f, middle);
+  toUnlock->setPosition(x2 + modeWidth + gap2, middle);
 }
 
 // --- queries -------------------------------------------------------------------
@@ -400,6 +414,7 @@ void TitleSubmenu::menuItemClicked(int position) {
   engine::LayerColor* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255));
   overlay->setTag(TitleMenu::kLoadingOverlayTag);
   Label* loading = Label::createWithTTF("Loading...", kTitleFont, kLoadingTextSize);
+  fitToWidth(loading, screenTextRoom());
   loading->setPosition(visible.width / 2.0f, visible.height / 2.0f);
   overlay->addChild(loading);
   overlay->runAction(engine::CallFunc::create([] {

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-yulox=${1:-build/default}/app/yulox
+yulox=$(realpath "${1:-build/default}/app/yulox")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 size=540x960
@@ -57,4 +57,29 @@ wait 1.5
 shot $root/docs/grid.png
 SCRIPT
 run "$work/assets" "$work/data2" "$work/pages.txt"
-echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/modes.png docs/grid.png"
+# The texts on a 20:9 screen (1080x2400): the first classic map of the shipped
+# levels, and from the texts' test level file an expert map with the widest HUD
+# title, a game-over box and the rating box, by the end-to-end scripts.
+size=1080x2400
+mkdir "$work/data3"
+printf 'wait 1\ntap 480 1066.7\nwait 1.5\ntap 255 1301.7\nwait 1.5\ntap 130 1458.8\nwait 3\nshot %s\n' \
+  "$root/docs/texts-first-map.png" >"$work/first.txt"
+run "$root/assets" "$work/data3" "$work/first.txt"
+cp tests/data/texts/maps.xml "$work/assets/maps.xml"
+for name in contrast-schemes rating-light hud-expert-100; do
+  rm -rf "$work/shots" && mkdir "$work/shots" "$work/shots/data"
+  if [[ $name == hud-expert-100 ]]; then
+    {
+      echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+      while IFS= read -r map; do echo "INSERT INTO kv VALUES('com.zup.yulox.d.$map', 1);"; done \
+        <"tests/e2e/scripts/texts.$name.done"
+    } | sqlite3 "$work/shots/data/store.sqlite3"
+  fi
+  (cd "$work/shots" && run "$work/assets" "$work/shots/data" "$root/tests/e2e/scripts/texts.$name.txt")
+  case $name in
+    contrast-schemes) cp "$work/shots/over03.png" docs/texts-game-over.png ;;
+    rating-light) cp "$work/shots/rating.png" docs/texts-rating-box.png ;;
+    hud-expert-100) cp "$work/shots/expert100.png" docs/texts-expert-map.png ;;
+  esac
+done
+echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/modes.png docs/grid.png docs/texts-*.png"

@@ -18,11 +18,12 @@ FontCache::~FontCache() {
   if (TTF_WasInit() != 0) TTF_Quit();
 }
 
-TTF_Font* FontCache::getFont(const std::string& name, int pixelSize) {
-  const auto key = std::make_pair(name, pixelSize);
+TTF_Font* FontCache::getFont(const std::string& name, int pixelSize, int outlinePixels) {
+  const auto key = std::make_tuple(name, pixelSize, outlinePixels);
   const auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
   TTF_Font* font = openFont(name, pixelSize);
+  if (font != nullptr && outlinePixels > 0) TTF_SetFontOutline(font, outlinePixels);
   fonts_.emplace(key, font);
   return font;
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
@@ -16,9 +16,10 @@ public:
   ~FontCache();
 
   /// The font file `name` (found through FileUtils) opened at `pixelSize`
-  /// pixels, owned by the cache. nullptr, with one "render:" message per name
-  /// and size, when it cannot be opened.
-  [[nodiscard]] TTF_Font* getFont(const std::string& name, int pixelSize);
+  /// pixels, owned by the cache; with `outlinePixels` > 0 a second instance
+  /// that renders each glyph's outline of that width. nullptr, with one
+  /// "render:" message per name and size, when it cannot be opened.
+  [[nodiscard]] TTF_Font* getFont(const std::string& name, int pixelSize, int outlinePixels = 0);
   /// Closes every font.
   void removeAllFonts();
 
@@ -26,8 +27,8 @@ private:
   FontCache() = default;
   [[nodiscard]] TTF_Font* openFont(const std::string& name, int pixelSize);
 
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // nullptr marks a failed open
-  std::set<std::string> reportedMissing_;                   // font names found missing, reported once each
+  std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // nullptr marks a failed open
+  std::set<std::string> reportedMissing_;  // font names found missing, reported once each
 };
 
 }  // namespace engine

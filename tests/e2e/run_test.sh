@@ -2,10 +2,11 @@
 # Runs one end-to-end test against the real executable and compares what it
 # printed with the expected output.
 #
-#   run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK NAME
+#   run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK NAME
 #
 # YULOX is the game, PROBE_SCENE the same program on a test scene of its own
-# (probe_scene_app.cpp); PNG_PROBE and STATE_PICK are the tools of this folder.
+# (probe_scene_app.cpp); PNG_PROBE, STATE_PICK and TEXT_CHECK are the tools of
+# this folder.
 # A test is the files scripts/NAME.* of this folder; each is optional:
 #
 #   NAME.txt      the driver script, run headless (--headless --assets DIR
@@ -33,31 +34,37 @@
 #   NAME.display  "none": the window program (not headless, --data DIR given)
 #                 where there is no display (DISPLAY, WAYLAND_DISPLAY and
 #                 SDL_VIDEODRIVER unset), stopped after 10 s
+#   NAME.texts    lines "layout WIDTH HEIGHT" or "contrast STATE FILE": after
+#                 the run, what text_check says of the run's state lines (the
+#                 layout of every state; the contrast of state STATE's texts
+#                 on the screenshot FILE)
 #
 # The expected output, in expected/:
-#   NAME.out      standard output (picked), then "exit N", then the probe lines
+#   NAME.out      standard output (picked), then "exit N", then the probe
+#                 lines, then the text checks
 #   NAME.err      optional: the exact standard error
 # In both, the run's folder reads WORK, and the title's close poll (a host
 # call every 0.5 s, logged with --log-host) is left out. YULOX_UPDATE_EXPECTED=1
 # rewrites them from the run (then review the diff).
 set -euo pipefail
 
-if [[ $# -ne 5 ]]; then
-  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK NAME" >&2
+if [[ $# -ne 6 ]]; then
+  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK NAME" >&2
   exit 2
 fi
 yulox=$1
 probe_scene=$2
 probe=$3
 pick=$4
-name=$5
+text_check=$5
+name=$6
 dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 project=$(cd "$dir/../.." && pwd)
 test="$dir/scripts/$name"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$dir/lib.sh"
 
-check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display
+check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display texts
 make_work_folder
 
 program=$yulox
@@ -124,6 +131,7 @@ if [[ -f "$test.store" ]]; then
   done <"$test.store"
 fi
 probe_shots "$probe" "$work" "$test.probe"
+check_texts "$text_check" "$work" "$test.texts"
 
 name_work_folder "$work" out err
 failed=0

@@ -18,10 +18,14 @@ from sheets import build_sheet
 from sounds import make_sounds
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-# Quicksand Bold: rounded and geometric, and narrow enough that the menus'
-# largest fixed-size words ("game modes" at 146 points) fit the 960-point width.
-FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
-FONT_COPYRIGHT = "/usr/share/doc/fonts-quicksand/copyright"
+# Dosis SemiBold: rounded, bold and narrow. Measured with SDL_ttf over every
+# text of the game at its size and in its room on 1080x1920, 1080x2400 and
+# 1536x2048, it fits the most of the rounded bold faces packaged by Debian
+# (Quicksand, Comfortaa, M+, League Spartan, Manrope, Cantarell, the other
+# Dosis weights); what still does not fit is shrunk by the game's fit rule.
+# An OpenType (CFF) file: SDL_ttf reads it whatever its name.
+FONT_SOURCE = "/usr/share/fonts/opentype/dosis/Dosis-SemiBold.otf"
+FONT_COPYRIGHT = "/usr/share/doc/fonts-dosis/copyright"
 
 
 def save_png(image, path):
@@ -43,7 +47,7 @@ def copy_font(assets):
     shutil.copyfile(FONT_SOURCE, os.path.join(fonts, "circula.ttf"))
     shutil.copyfile(FONT_COPYRIGHT, os.path.join(fonts, "copyright"))
     with open(os.path.join(fonts, "README"), "w", encoding="utf-8", newline="\n") as out:
-        out.write("circula.ttf is Quicksand Bold from Debian's fonts-quicksand package,\n"
+        out.write("circula.ttf is Dosis SemiBold from Debian's fonts-dosis package,\n"
                   "copied unmodified under another file name. It is licensed under the\n"
                   "SIL Open Font License 1.1, whose full text stands in copyright, the\n"
                   "package's copyright statement.\n")

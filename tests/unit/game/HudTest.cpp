@@ -188,7 +188,14 @@ TEST_F(HudTest, TheTutorialsThirdBandNamesTheGoalOfTheMap) {
     for (const engine::Node* band : bands) {
       EXPECT_EQ(band->getColor(), scheme.button);
       EXPECT_FLOAT_EQ(band->getContentSize().width, visible().width);
-      EXPECT_FLOAT_EQ(band->getContentSize().height, band->getChildren()[0]->getContentSize().height + 4.0f);
+      // The height of the first word as the font sets it (before any
+      // shrinking to fit) + 4; the row keeps inside the screen less a margin.
+      const auto* first = dynamic_cast<const engine::Label*>(band->getChildren()[0]);
+      ASSERT_NE(first, nullptr);
+      EXPECT_FLOAT_EQ(band->getContentSize().height, first->getTextSize().height + 4.0f);
+      float row = 0.0f;
+      for (const engine::Node* word : band->getChildren()) row += word->getContentSize().width;
+      EXPECT_LE(row, visible().width - 40.0f + 0.01f);
     }
     EXPECT_FLOAT_EQ(bands[0]->getPositionY(), 1.5f * bands[0]->getContentSize().height);
     EXPECT_FLOAT_EQ(bands[1]->getPositionY(), 0.0f);

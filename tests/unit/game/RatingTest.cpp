@@ -103,7 +103,17 @@ TEST_F(RatingTest, TheBoxBouncesInOverOneSecond) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->getParent(), game);
   EXPECT_EQ(box->getLocalZOrder(), 9999);
-  EXPECT_EQ(box->getPosition(), (engine::Vec2{visible().width * 0.5f, visible().height * 0.5f}));
+  // Centred across; at half the height unless its panel would then reach the
+  // start button of the centre target at full size: then just below it.
+  EXPECT_FLOAT_EQ(box->getPositionX(), visible().width * 0.5f);
+  const engine::Node* panel = box->getChildren().front();
+  const float startBottom = HelloWorld::fieldCenter().y + game->titleStartItem->getPositionY() -
+                            game->centerSprite->getContentSize().height * 0.5f -
+                            game->titleStartItem->getContentSize().height * 0.5f;
+  const float top = box->getPositionY() + panel->getContentSize().height;
+  EXPECT_LE(box->getPositionY(), visible().height * 0.5f);
+  EXPECT_TRUE(box->getPositionY() == visible().height * 0.5f || top == startBottom - 20.0f) << top;
+  EXPECT_LE(top, startBottom - 20.0f + 0.01f);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->getScale(), 0.0f);
   step(0.5f);
@@ -209,7 +219,7 @@ TEST_F(RatingTest, TheButtonsCarryTheirWordsInTheirColours) {
   }
 }
 
-TEST_F(RatingTest, TheTextRowIsCentredWithFivePointsBetweenWords) {
+TEST_F(RatingTest, TheTextRowIsCentredWithAWordSpaceOfTheFontBetweenWords) {
   store().setIntegerForKey(kCountKey, 14);
   game->levelEndRatingBox(true);
   const engine::Node* text = panel()->getChildren().at(2);
@@ -227,15 +237,20 @@ TEST_F(RatingTest, TheTextRowIsCentredWithFivePointsBetweenWords) {
   const float x2 = label(1).getPositionX();
   const float x3 = label(2).getPositionX();
   // Whole points, the row's start at minus half its whole width, each word
-  // starting whole points after the one before it plus a gap of (4, 5].
-  const int total = static_cast<int>(w1 + w2 + w3 + 10.0f);
+  // starting whole points after the one before it plus the font's space.
+  const float space =
+      engine::Label::createWithTTF(" ", HelloWorld::kFont, static_cast<float>(label(0).getFontSize()))
+          ->getContentSize()
+          .width;
+  ASSERT_GT(space, 8.0f);
+  const int total = static_cast<int>(w1 + w2 + w3 + 2.0f * space);
   EXPECT_EQ(x1, static_cast<float>(-(total / 2)));
   EXPECT_EQ(x2, std::trunc(x2));
   EXPECT_EQ(x3, std::trunc(x3));
-  EXPECT_GT(x2 - (x1 + w1), 4.0f);
-  EXPECT_LE(x2 - (x1 + w1), 5.0f);
-  EXPECT_GT(x3 - (x2 + w2), 4.0f);
-  EXPECT_LE(x3 - (x2 + w2), 5.0f);
+  EXPECT_GT(x2 - (x1 + w1), space - 1.0f);
+  EXPECT_LE(x2 - (x1 + w1), space);
+  EXPECT_GT(x3 - (x2 + w2), space - 1.0f);
+  EXPECT_LE(x3 - (x2 + w2), space);
   EXPECT_NEAR(x1 + (x3 + w3), 0.0f, 10.0f);  // centred, give or take the truncations
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(label(i).getAnchorPoint(), (engine::Vec2{0.0f, 0.0f}));

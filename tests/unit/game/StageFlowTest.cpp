@@ -38,7 +38,7 @@ TEST_F(StageClearedTest, TheBandIsAFlatButtonColouredStripAboveTheCentre) {
   EXPECT_EQ(strip->getColor(), HelloWorld::currentScheme().button);
 }
 
-TEST_F(StageClearedTest, TheContinueButtonReadsContinueInAButtonSizedForTwoLines) {
+TEST_F(StageClearedTest, TheContinueButtonReadsContinueInAButtonSizedForTwoLinesWithinItsHalfOfTheScreen) {
   play(0);
   EXPECT_EQ(game->continueLabel->getString(), "Continue");
   const float fontSize = static_cast<float>(static_cast<int>(72.0f * game->uiScale));
@@ -54,7 +54,13 @@ TEST_F(StageClearedTest, TheContinueButtonReadsContinueInAButtonSizedForTwoLines
     boxButton(i)->selected();
     EXPECT_TRUE(button->isVisible()) << "no pressed look";
     boxButton(i)->unselected();
-    EXPECT_FLOAT_EQ(button->getContentSize().width, 1.3f * std::max(twoLines.width, restart.width)) << i;
+    // 1.3 x the wider text, but never more than its half of the screen less
+    // a gap: the two buttons never overlap and stay on the screen.
+    const float wanted = 1.3f * std::max(twoLines.width, restart.width);
+    EXPECT_FLOAT_EQ(button->getContentSize().width, std::min(wanted, visible().width * 0.5f - 20.0f)) << i;
+    const auto* text = dynamic_cast<const engine::Label*>(button->getChildren().front());
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->getContentSize().width, button->getContentSize().width - 40.0f) << i;
     EXPECT_FLOAT_EQ(button->getContentSize().height, 1.3f * twoLines.height) << i;
   }
   // "Continue" sits centred in the first button.

@@ -144,6 +144,60 @@ TEST_F(LabelTest, ColourChangesShowWithoutChangingTheSize) {
   }
 }
 
+TEST_F(LabelTest, ATextWiderThanItsMaximumShrinksAsAWholeAndNeverSpillsOut) {
+  Label* label = Label::createWithTTF("Succeed by shooting at the middle", kTestFont, 72);
+  label->setPosition(480, 320);
+  root->addChild(label);
+  const Size natural = label->getContentSize();
+  ASSERT_GT(natural.width, 600.0f);
+  label->setMaxWidth(600.0f);
+  EXPECT_EQ(label->getTextSize(), natural);
+  EXPECT_FLOAT_EQ(label->getContentSize().width, 600.0f);
+  EXPECT_FLOAT_EQ(label->getFitScale(), 600.0f / natural.width);
+  EXPECT_FLOAT_EQ(label->getContentSize().height, natural.height * label->getFitScale());
+  drawFrame();
+  const auto ink = inkBounds();
+  ASSERT_GE(ink[0], 0);
+  const Rect box = label->getBoundingBox();
+  EXPECT_GE(ink[0], static_cast<int>(box.minX()) - 1);
+  EXPECT_LE(ink[2], static_cast<int>(box.maxX()) + 1);
+  EXPECT_GT(ink[2] - ink[0], 540) << "shrunk, not cut: the ink spans the box";
+
+  // The limit stays: a short text keeps its own size, a long one shrinks again.
+  label->setString("Tap");
+  EXPECT_FLOAT_EQ(label->getFitScale(), 1.0f);
+  EXPECT_EQ(label->getContentSize(), label->getTextSize());
+  label->setString("Destroy all shells to advance, every one");
+  EXPECT_FLOAT_EQ(label->getContentSize().width, 600.0f);
+  label->setMaxWidth(0.0f);
+  EXPECT_EQ(label->getContentSize(), label->getTextSize());
+}
+
+TEST_F(LabelTest, AnOutlineRingsTheGlyphsInItsOwnColourUnderTheText) {
+  Label* label = Label::createWithTTF("OHO", kTestFont, 120);
+  label->setPosition(480, 320);
+  label->setColor(Color3B{255, 255, 255});
+  root->addChild(label);
+  const Size size = label->getContentSize();
+  label->setOutline(Color3B{255, 0, 0}, 3.0f);
+  EXPECT_EQ(label->getContentSize(), size);
+  drawFrame();
+  // Along the middle row: clear colour, then the red outline, then the white
+  // stroke of the "O", in that order from the left.
+  int firstOutline = -1;
+  int firstWhite = -1;
+  for (int x = 0; x < 960; ++x) {
+    const Color3B c = pixel(x, 320);
+    if (firstOutline < 0 && c == Color3B{255, 0, 0}) firstOutline = x;
+    if (firstWhite < 0 && c == Color3B{255, 255, 255}) firstWhite = x;
+  }
+  ASSERT_GE(firstOutline, 0);
+  ASSERT_GE(firstWhite, 0);
+  EXPECT_LT(firstOutline, firstWhite);
+  EXPECT_LE(firstWhite - firstOutline, 5);
+  EXPECT_EQ(pixel(5, 320), kClear);
+}
+
 class LabelScaleTest : public test::RenderFixture {
 protected:
   LabelScaleTest() : RenderFixture(1920, 1280) {}

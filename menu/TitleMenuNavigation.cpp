@@ -125,6 +125,9 @@ void TitleMenu::showMainPage() {
   bottomPanel->runAction(engine::Sequence::create(
       {engine::DelayTime::create(kPanelShrinkDelay),
        engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, 1.0f))}));
+  // The tiles act only while their page is shown: the bottom row still
+  // stands at home for a moment after this.
+  if (categoryMenu != nullptr) categoryMenu->setEnabled(false);
   slideCategoryTilesOut();
   modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 1.5f * visible.height}));
   mainButtonsMenu->runAction(easedMove(kPageMoveSeconds, {0.0f, 0.0f}));

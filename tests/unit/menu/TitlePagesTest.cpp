@@ -498,4 +498,34 @@ TEST_F(TitlePagesTest, TheGridScrollsToItsTopUnderTheStrip) {
   EXPECT_FLOAT_EQ(grid->getContentOffset().y, y < 0.0f ? y : 0.0f);
 }
 
+// --- inputs that overlap the page moves ------------------------------------------
+
+/// The centre of `node` on the screen.
+engine::Vec2 centreOf(const engine::Node& node) {
+  const engine::Size size = node.getContentSize();
+  return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}
+
+TEST_F(TitlePagesTest, ATileTappedWhileItsPageLeavesDoesNothing) {
+  start();
+  title->enterSubmenu();
+  runFrames(80);
+  title->menuBackPressed();
+  // The bottom row waits 0.2 s before it leaves: it is still at home here.
+  runFrames(6);
+  const engine::Node* expansion = title->categoryMenu->getChildByTag(3);
+  ASSERT_EQ(expansion->getPosition(), (engine::Vec2{450.0f, 813.0f}));
+  const int category = MapReader::getInstance()->selectedCategory;
+  tap(centreOf(*expansion));
+  EXPECT_EQ(title->pageState, TitleMenu::kMainPage);
+  EXPECT_EQ(title->levelGrid, nullptr);
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, category);
+  // Back on the game-mode page the tiles act again.
+  title->enterSubmenu();
+  runFrames(80);
+  tap(centreOf(*expansion));
+  EXPECT_EQ(title->pageState, TitleMenu::kLevelGrid);
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 2);
+}
+
 }  // namespace

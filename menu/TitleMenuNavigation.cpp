@@ -85,6 +85,7 @@ void TitleMenu::showLevelMenu() {
   categoryMenu->setVisible(false);
   modesTitleLabel->setVisible(false);
   bottomPanel->runAction(engine::TintTo::create(kGridTintSeconds, kGridBackground));
+  levelGrid->holdTaps(kGridTintSeconds);  // while its background tints in
   levelGrid->scrollToTop(topBar->getContentSize().height);
 }
 

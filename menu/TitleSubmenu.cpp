@@ -333,6 +333,14 @@ int TitleSubmenu::countDoneUpTo(int mode, int limit) {
 
 // --- touches -------------------------------------------------------------------
 
+void TitleSubmenu::holdTaps(float seconds) {
+  scheduleOnce([](float) {}, seconds, kEntryGuardKey);
+}
+
+bool TitleSubmenu::isHoldingTaps() const {
+  return isScheduled(kEntryGuardKey);
+}
+
 void TitleSubmenu::releasePressedSlot() {
   if (pressedSlot == nullptr) return;
   pressedSlot->setColor(getNormalButtonColor2());
@@ -342,7 +350,7 @@ void TitleSubmenu::releasePressedSlot() {
 bool TitleSubmenu::onTouchBegan(Vec2 location) {
   if (!ScrollView::onTouchBegan(location)) return false;
   releasePressedSlot();
-  if (expertLocked) return true;
+  if (expertLocked || isHoldingTaps()) return true;
   Sprite* slot = slotAt(location);
   if (slot != nullptr && isMapDone(slot->getTag())) {
     slot->setColor(darkened(slot->getColor()));
@@ -357,7 +365,7 @@ void TitleSubmenu::onTouchMoved(Vec2 location) {
 }
 
 void TitleSubmenu::onTouchEnded(Vec2 location) {
-  if (isVisible() && !isTouchMoved() && !expertLocked) {
+  if (isVisible() && !isTouchMoved() && !expertLocked && !isHoldingTaps()) {
     if (Sprite* slot = slotAt(location)) {
       const Color3B resting = getNormalButtonColor2();
       const int position = slot->getTag();

@@ -44,6 +44,8 @@ public:
   static constexpr const char* kLockFrame = "mLockSlot.png";
   /// Key of the one-frame deferred start of a map.
   static constexpr const char* kTaggingItemKey = "TaggingItem";
+  /// Key of the short time after the grid appears in which its slots take no tap.
+  static constexpr const char* kEntryGuardKey = "entryGuard";
   /// Done maps of the normal mode that open its expert variant.
   static constexpr int kExpertOpeningCount = 25;
   /// Slot colour of a done map, and of the digits of an open one.
@@ -65,6 +67,12 @@ public:
   /// hangs `topBarHeight` + 128 below the screen's top: the container's y is
   /// H - content height - topBarHeight - 128 when that is negative, else 0.
   void scrollToTop(float topBarHeight);
+  /// The slots take no tap (no press, no start; the content still scrolls)
+  /// for the next `seconds`: the grid's entry motion, so that the second tap
+  /// of a double tap on a mode tile starts nothing.
+  void holdTaps(float seconds);
+  /// True while `holdTaps` is in force.
+  [[nodiscard]] bool isHoldingTaps() const;
   /// Builds the expert-lock message in `expertLockNode` for `expertDoneCount`.
   void updateHCLabelNode();
   /// True when no separator of the selected mode closes `position` (a

@@ -528,4 +528,34 @@ TEST_F(TitlePagesTest, ATileTappedWhileItsPageLeavesDoesNothing) {
   EXPECT_EQ(MapReader::getInstance()->selectedCategory, 2);
 }
 
+TEST_F(TitlePagesTest, TheSecondTapOfADoubleTapOnATileStartsNoMap) {
+  openGrid(0);
+  title->menuBackPressed();
+  runFrames(80);
+  // A point of the classic tile under which the grid has an open slot.
+  const auto* classic = static_cast<const engine::MenuItem*>(title->categoryMenu->getChildByTag(1));
+  engine::Vec2 point;
+  bool found = false;
+  for (int position = 0; position < 7 && !found; ++position) {
+    point = onScreen(position);
+    found = classic->containsWorldPoint(point);
+  }
+  ASSERT_TRUE(found);
+  tap(point);
+  ASSERT_EQ(title->pageState, TitleMenu::kLevelGrid);
+  ASSERT_EQ(grid->slotAt(point), slot(grid->slotAt(point)->getTag()));
+  // The second tap, a few frames later, lands on the grid while it comes in.
+  runFrames(8);
+  tap(point);
+  runFrames(3);
+  EXPECT_FALSE(grid->isScheduled(TitleSubmenu::kTaggingItemKey));
+  EXPECT_EQ(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+  EXPECT_EQ(grid->pressedSlot, nullptr);
+  // Once the grid is in, the same tap starts the map.
+  runFrames(20);
+  tap(point);
+  runFrames(1);
+  EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+}
+
 }  // namespace

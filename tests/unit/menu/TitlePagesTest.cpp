@@ -558,4 +558,81 @@ TEST_F(TitlePagesTest, TheSecondTapOfADoubleTapOnATileStartsNoMap) {
   EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
 }
 
+/// Checks that the frame of the title stands as the page table has it for
+/// `page`, once every motion has ended.
+void expectPageRow(const TitleMenu& title, int page) {
+  const float h = 1706.0f;
+  const float bar = title.topBar->getContentSize().height;
+  const bool main = page == TitleMenu::kMainPage;
+  EXPECT_EQ(title.pageState, page);
+  EXPECT_FLOAT_EQ(title.topBar->getPositionY(), main ? h + bar : h);
+  EXPECT_FLOAT_EQ(title.bottomPanel->getScaleY(),
+                  main ? 1.0f : (h - bar) / title.bottomPanel->getContentSize().height);
+  EXPECT_EQ(title.bottomPanel->getColor(),
+            page == TitleMenu::kLevelGrid ? (engine::Color3B{242, 238, 227}) : (engine::Color3B{63, 65, 68}));
+  EXPECT_FLOAT_EQ(title.mainButtonsMenu->getPositionY(), main ? 0.0f : -0.5f * h);
+  EXPECT_EQ(title.mainButtonsMenu->isEnabled(), main);
+  EXPECT_EQ(title.startMenu->isEnabled(), main);
+  if (title.categoryMenu != nullptr) {
+    EXPECT_EQ(title.categoryMenu->isEnabled(), page == TitleMenu::kModePage);
+    EXPECT_EQ(title.categoryMenu->isVisible(), page != TitleMenu::kLevelGrid);
+    const float x = title.categoryMenu->getChildByTag(1)->getPositionX();
+    EXPECT_FLOAT_EQ(x, page == TitleMenu::kModePage ? 450.0f : -480.0f);
+    if (page == TitleMenu::kLevelGrid) {
+      EXPECT_FALSE(title.modesTitleLabel->isVisible());
+    } else {
+      EXPECT_FLOAT_EQ(title.modesTitleLabel->getPositionY(), main ? 1.5f * h : 0.85f * h);
+    }
+  }
+  EXPECT_FLOAT_EQ(title.modeToggleMenu->getPositionY(), page == TitleMenu::kLevelGrid ? h - bar - 128.0f : h);
+  if (title.levelGrid != nullptr) EXPECT_EQ(title.levelGrid->isVisible(), page == TitleMenu::kLevelGrid);
+}
+
+TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
+  // Each case: the page moves, with the frames run before each; the page it ends on.
+  enum Move { kStart, kBack, kClassicTile };
+  struct Step {
+    int framesBefore;
+    Move move;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int page;
+  };
+  const Case cases[] = {
+      {"start, back, start within 0.1 s", {{0, kStart}, {3, kBack}, {3, kStart}}, TitleMenu::kModePage},
+      {"start, back", {{0, kStart}, {3, kBack}}, TitleMenu::kMainPage},
+      {"start, back, start, back", {{0, kStart}, {2, kBack}, {2, kStart}, {2, kBack}}, TitleMenu::kMainPage},
+      {"a tile while the page comes in", {{0, kStart}, {2, kClassicTile}}, TitleMenu::kLevelGrid},
+      {"back from the grid, then a tile",
+       {{0, kStart}, {80, kClassicTile}, {80, kBack}, {3, kClassicTile}},
+       TitleMenu::kLevelGrid},
+      {"a tile, back at once", {{0, kStart}, {80, kClassicTile}, {2, kBack}}, TitleMenu::kModePage},
+      {"a tile, back, back", {{0, kStart}, {80, kClassicTile}, {2, kBack}, {2, kBack}}, TitleMenu::kMainPage},
+  };
+  readLevels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director().reset();
+    runTitle();
+    for (const Step& step : c.steps) {
+      runFrames(step.framesBefore);
+      switch (step.move) {
+        case kStart:
+          title->enterSubmenu();
+          break;
+        case kBack:
+          title->menuBackPressed();
+          break;
+        case kClassicTile:
+          title->selectCategory(0);
+          break;
+      }
+    }
+    runFrames(120);
+    expectPageRow(*title, c.page);
+  }
+}
+
 }  // namespace

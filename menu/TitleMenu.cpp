@@ -193,6 +193,8 @@ void TitleMenu::onEnter() {
   keyboardListener->onKeyReleased = [this](engine::KeyCode key) { backKeyReleased(key); };
   engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
       keyboardListener, this);
+  bottomStripTouches.attach(bottomStrip, {[this](engine::Vec2 location) { return isOnBottomStrip(location); },
+                                          [](engine::Vec2) {}, [](engine::Vec2) {}, [](engine::Vec2) {}});
   removeChildByTag(kLoadingOverlayTag);
   if (mainPageNode != nullptr) startLogoSpinners();
   schedule([this](float delta) { updateCloseStatus(delta); }, kCloseCheckInterval, kCloseCheckKey);
@@ -201,6 +203,7 @@ void TitleMenu::onEnter() {
 void TitleMenu::onExit() {
   engine::Director::getInstance().getEventDispatcher().removeEventListener(keyboardListener);
   keyboardListener = nullptr;
+  bottomStripTouches.detach();
   unschedule(kCloseCheckKey);
   engine::LayerColor::onExit();
 }
@@ -212,6 +215,12 @@ void TitleMenu::backKeyReleased(engine::KeyCode key) {
   } else {
     exitGame();
   }
+}
+
+bool TitleMenu::isOnBottomStrip(engine::Vec2 location) const {
+  const engine::Size size = bottomStrip->getContentSize();
+  return engine::Rect(0.0f, 0.0f, size.width, size.height)
+      .containsPoint(bottomStrip->convertToNodeSpace(location));
 }
 
 // --- the host ------------------------------------------------------------------------------

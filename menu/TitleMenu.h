@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTouchListener.h"
 #include "engine/scene/Sprite.h"
 
 class TitleSubmenu;
@@ -119,9 +120,10 @@ public:
   void showMainPage();
 
   // --- hooks -----------------------------------------------------------------------
-  /// Registers the back key, restarts the logo's spinners, starts the close poll.
+  /// Registers the back key and the bottom strip's touches, restarts the
+  /// logo's spinners, starts the close poll.
   void onEnter() override;
-  /// Unregisters the back key and stops the close poll.
+  /// Unregisters the back key and the bottom strip's touches, stops the close poll.
   void onExit() override;
   /// Clears `currentTitleMenu` when it still names this layer.
   ~TitleMenu() override;
@@ -146,6 +148,12 @@ private:
   /// Starts the two spinners' endless turns anew.
   void startLogoSpinners();
   void backKeyReleased(engine::KeyCode key);
+  /// True when `location` (design points of the screen) lies on `bottomStrip`.
+  [[nodiscard]] bool isOnBottomStrip(engine::Vec2 location) const;
+
+  /// Claims and swallows every touch that starts on `bottomStrip`, so that
+  /// nothing under it (a slot of the grid) takes it; attached while on stage.
+  engine::SceneTouchListener bottomStripTouches;
 
 public:
   // The layer's state, in the order of its design. Node fields are plain

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -633,6 +634,30 @@ TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
     runFrames(120);
     expectPageRow(*title, c.page);
   }
+}
+
+TEST_F(TitlePagesTest, TheBottomStripSwallowsTouchesOverASlot) {
+  markDone("c", 30);  // every section open
+  openGrid(0);
+  runFrames(90);
+  // A point of the strip (the bottom 128 points) over an open slot.
+  std::optional<engine::Vec2> point;
+  for (float y = 120.0f; y > 0.0f && !point; y -= 8.0f) {
+    const engine::Vec2 at{480.0f, y};
+    if (const engine::Sprite* hit = grid->slotAt(at); hit != nullptr && grid->isMapDone(hit->getTag()))
+      point = at;
+  }
+  ASSERT_TRUE(point.has_value());
+  tap(*point);
+  runFrames(3);
+  EXPECT_FALSE(grid->isScheduled(TitleSubmenu::kTaggingItemKey));
+  EXPECT_EQ(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+  // Just above the strip the grid takes taps as ever.
+  const engine::Vec2 above = onScreen(0);
+  ASSERT_GT(above.y, 128.0f);
+  tap(above);
+  runFrames(1);
+  EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
 }
 
 }  // namespace

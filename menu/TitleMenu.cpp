@@ -1,5 +1,8 @@
 #include "menu/TitleMenu.h"
 
+#include <cassert>
+#include <vector>
+
 #include "common/HostCalls.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Director.h"
@@ -45,7 +48,9 @@ engine::Node* backButtonImage(engine::Color3B buttonColor, engine::Color3B symbo
 }
 
 /// One button of the normal/hardcore strip: `text` in orange on a dark layer,
-/// white on an orange layer while pressed.
+/// white on an orange layer while pressed or lit. The normal image holds the
+/// dark layer and, shown only while the button is lit, an orange one: the
+/// light is not the pressed state, so a press that slides off keeps it.
 engine::MenuItem* stripButton(const std::string& text, float width, float fontSize,
                               engine::MenuItem::Callback callback) {
   auto image = [&](engine::Color3B layerColor, engine::Color3B textColor) {
@@ -57,10 +62,24 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     layer->addChild(label);
     return layer;
   };
-  engine::MenuItem* item = engine::MenuItem::create(
-      image(kStripDark, kTitleOrange), image(kTitleOrange, engine::Color3B::white()), std::move(callback));
+  engine::Node* normal = engine::Node::create();
+  normal->setContentSize(engine::Size(width, TitleMenu::kStripHeight));
+  normal->addChild(image(kStripDark, kTitleOrange));
+  engine::Node* lit = image(kTitleOrange, engine::Color3B::white());
+  lit->setVisible(false);
+  normal->addChild(lit);
+  engine::MenuItem* item =
+      engine::MenuItem::create(normal, image(kTitleOrange, engine::Color3B::white()), std::move(callback));
   item->setAnchorPoint({0.0f, 0.0f});
   return item;
+}
+
+/// The lit layer of strip button `index` (0 "normal", 1 "hardcore") of `strip`.
+engine::Node* stripLight(const engine::Menu& strip, std::size_t index) {
+  const std::vector<engine::Node*>& buttons = strip.getChildren();
+  assert(index < buttons.size());
+  const auto* button = static_cast<const engine::MenuItem*>(buttons[index]);
+  return button->getNormalImage()->getChildren().back();
 }
 
 }  // namespace
@@ -183,6 +202,15 @@ void TitleMenu::createBottomStrip(engine::Size visible) {
   bottomStrip = anchoredPanel(engine::Color3B::black(), visible.width, kStripHeight, {0.0f, 0.0f});
   bottomStrip->setPosition(0.0f, 0.0f);
   addChild(bottomStrip, 200);
+}
+
+void TitleMenu::lightModeToggle(bool hardcore) {
+  stripLight(*modeToggleMenu, 0)->setVisible(!hardcore);
+  stripLight(*modeToggleMenu, 1)->setVisible(hardcore);
+}
+
+bool TitleMenu::isModeToggleLit(bool hardcore) const {
+  return stripLight(*modeToggleMenu, hardcore ? 1 : 0)->isVisible();
 }
 
 // --- entering and leaving the stage ------------------------------------------------------

@@ -104,6 +104,12 @@ public:
   void selectCategory(int index);
   /// Handler of the strip: false "normal", true "hardcore".
   void hcModeSelected(bool hardcore);
+  /// Lights the strip's "hardcore" (true) or "normal" (false) button, the
+  /// selected difficulty's, and puts the other out. Before the first tile
+  /// neither is lit. Pressing shows a button's pressed image over its light.
+  void lightModeToggle(bool hardcore);
+  /// True when the strip's "hardcore" (true) or "normal" (false) button is lit.
+  [[nodiscard]] bool isModeToggleLit(bool hardcore) const;
 
   // --- moves between the pages (TitleMenuNavigation.cpp) -------------------------
   /// Start button: from the main page to the game-mode menu.

@@ -99,7 +99,7 @@ TEST_F(TitleMenuTest, FontSizesFollowTheScreenHeight) {
     const auto* normal = dynamic_cast<const engine::MenuItem*>(title->modeToggleMenu->getChildren().front());
     ASSERT_NE(normal, nullptr);
     const auto* stripLabel =
-        dynamic_cast<const engine::Label*>(normal->getNormalImage()->getChildren().front());
+        dynamic_cast<const engine::Label*>(normal->getSelectedImage()->getChildren().front());
     ASSERT_NE(stripLabel, nullptr);
     EXPECT_EQ(stripLabel->getString(), "normal");
     EXPECT_EQ(stripLabel->getFontSize(), c.header) << c.visibleHeight;

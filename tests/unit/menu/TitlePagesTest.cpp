@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
@@ -586,7 +587,9 @@ void expectPageRow(const TitleMenu& title, int page) {
     }
   }
   EXPECT_FLOAT_EQ(title.modeToggleMenu->getPositionY(), page == TitleMenu::kLevelGrid ? h - bar - 128.0f : h);
-  if (title.levelGrid != nullptr) EXPECT_EQ(title.levelGrid->isVisible(), page == TitleMenu::kLevelGrid);
+  if (title.levelGrid != nullptr) {
+    EXPECT_EQ(title.levelGrid->isVisible(), page == TitleMenu::kLevelGrid);
+  }
 }
 
 TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
@@ -658,6 +661,35 @@ TEST_F(TitlePagesTest, TheBottomStripSwallowsTouchesOverASlot) {
   tap(above);
   runFrames(1);
   EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+}
+
+TEST_F(TitlePagesTest, TheLitStripButtonIsAlwaysTheSelectedDifficultys) {
+  openGrid(0);
+  runFrames(30);
+  const float y = 1706.0f - title->topBar->getContentSize().height - 64.0f;
+  const engine::Vec2 normal{240.0f, y}, hardcore{720.0f, y}, off{480.0f, 600.0f};
+  auto lit = [this] { return std::pair{title->isModeToggleLit(false), title->isModeToggleLit(true)}; };
+  ASSERT_EQ(lit(), std::pair(true, false));
+  // A press on the lit button that slides off keeps it lit.
+  touch(normal);
+  director().getEventDispatcher().dispatchTouchMoved(off);
+  release(off);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 0);
+  // A press on the other one that slides off changes nothing either.
+  touch(hardcore);
+  director().getEventDispatcher().dispatchTouchMoved(off);
+  release(off);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  // A tap switches the light with the difficulty, also a second time.
+  for (int i = 0; i < 2; ++i) {
+    tap(hardcore);
+    EXPECT_EQ(lit(), std::pair(false, true));
+    EXPECT_EQ(MapReader::getInstance()->selectedCategory, 16);
+  }
+  tap(normal);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 0);
 }
 
 }  // namespace

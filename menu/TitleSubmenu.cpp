@@ -41,6 +41,8 @@ constexpr float kTapTintSeconds = 0.1f;
 /// Seconds of the fade through black into the game scene.
 constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
+/// Key of the overlay's one-frame wait before it builds the game scene.
+constexpr const char* kStartGameKey = "startGame";
 constexpr float kLoadingTextSize = 72.0f;
 
 GameWorld* selectedWorld() {
@@ -402,11 +404,17 @@ void TitleSubmenu::menuItemClicked(int position) {
   Label* loading = Label::createWithTTF("Loading...", kTitleFont, kLoadingTextSize);
   loading->setPosition(visible.width / 2.0f, visible.height / 2.0f);
   overlay->addChild(loading);
-  overlay->runAction(engine::CallFunc::create([] {
-    currentTitleMenu = nullptr;
-    if (engine::Scene* scene = SceneFactory::createGameScene()) {
-      engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
-    }
+  // The call-back waits for the next frame, so that the frame in which it
+  // runs draws the overlay before the game scene is built (which blocks).
+  overlay->runAction(engine::CallFunc::create([overlay] {
+    overlay->scheduleOnce(
+        [](float) {
+          currentTitleMenu = nullptr;
+          if (engine::Scene* scene = SceneFactory::createGameScene()) {
+            engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
+          }
+        },
+        0.0f, kStartGameKey);
   }));
   assert(getParent() != nullptr);
   getParent()->addChild(overlay, kLoadingOverlayZ);

@@ -83,9 +83,9 @@ public:
   /// map is not done, the done colour otherwise (also with no slot pressed).
   [[nodiscard]] engine::Color3B getNormalButtonColor2() const;
   /// Selects the map of `position` and, if its section is open, covers the
-  /// title layer (the grid's parent) with the loading overlay that starts the game scene on the
-  /// next frame (through a 0.5 s fade via black). When no game scene can be
-  /// made the overlay stays.
+  /// title layer (the grid's parent) with the loading overlay, which is drawn
+  /// for one frame before it builds the game scene and fades over to it
+  /// (0.5 s via black). When no game scene can be made the overlay stays.
   void menuItemClicked(int position);
 
   /// The slot under `location` (design points of the screen): the first

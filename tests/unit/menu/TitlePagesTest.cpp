@@ -446,10 +446,14 @@ TEST_F(TitlePagesTest, ATapOnAnOpenSlotStartsItsMapOnTheNextFrame) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->getLocalZOrder(), 120);
   EXPECT_EQ(texts(*overlay), std::vector<std::string>{"Loading..."});
-  // The overlay's call-back makes the game scene and fades over to it; the
-  // title no longer counts as the live title and leaves with its scene.
+  // That frame draws the overlay; the game scene is not built yet.
+  EXPECT_FALSE(director().isInTransition());
+  EXPECT_EQ(currentTitleMenu, title);
+  // In the next one the overlay's call-back makes the game scene and fades
+  // over to it; the title no longer counts as the live title and leaves with
+  // its scene.
   const engine::RefPtr<engine::Node> titleScene(title->getParent());
-  runFrames(2);
+  runFrames(1);
   EXPECT_EQ(currentTitleMenu, nullptr);
   EXPECT_TRUE(director().isInTransition());
   runFrames(30);

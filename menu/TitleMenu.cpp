@@ -226,6 +226,9 @@ void TitleMenu::onEnter() {
   removeChildByTag(kLoadingOverlayTag);
   if (mainPageNode != nullptr) startLogoSpinners();
   schedule([this](float delta) { updateCloseStatus(delta); }, kCloseCheckInterval, kCloseCheckKey);
+  // Asked at once as well: the game scene that fades out polled last up to a
+  // poll interval before this entry, so a request is seen within the interval.
+  updateCloseStatus(0.0f);
 }
 
 void TitleMenu::onExit() {

@@ -127,7 +127,7 @@ public:
 
   // --- hooks -----------------------------------------------------------------------
   /// Registers the back key and the bottom strip's touches, restarts the
-  /// logo's spinners, starts the close poll.
+  /// logo's spinners, asks for the close request and starts its poll.
   void onEnter() override;
   /// Unregisters the back key and the bottom strip's touches, stops the close poll.
   void onExit() override;

@@ -106,6 +106,7 @@ void writeHeadings(const TitleSubmenu& grid, app::JsonWriter& json) {
     }
     json.field("x", rounded(heading->getPositionX()));
     json.field("y", rounded(heading->getPositionY()));
+    json.field("visible", heading->isVisible());
     json.endObject();
   }
   json.endArray();

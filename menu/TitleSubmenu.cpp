@@ -150,6 +150,7 @@ void TitleSubmenu::reloadData() {
   }
   const std::vector<Node*>& headings = separatorNode->getChildren();
   for (std::size_t j = 0; j < headings.size(); ++j) {
+    headings[j]->setVisible(layout.headingPositions[j].has_value());
     if (layout.headingPositions[j]) headings[j]->setPosition(*layout.headingPositions[j]);
   }
   for (int i = 0; i < positions; ++i) {

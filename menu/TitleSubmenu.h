@@ -5,6 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/ScrollView.h"
+#include "level/GameMode.h"
 
 namespace engine {
 class Label;
@@ -47,7 +48,7 @@ public:
   /// Key of the short time after the grid appears in which its slots take no tap.
   static constexpr const char* kEntryGuardKey = "entryGuard";
   /// Done maps of the normal mode that open its expert variant.
-  static constexpr int kExpertOpeningCount = 25;
+  static constexpr int kExpertOpeningCount = GameMode::expertOpeningCount;
   /// Slot colour of a done map, and of the digits of an open one.
   static constexpr engine::Color3B kDoneColor{40, 192, 211};
   /// Grey of the headings' text, the numbers of open slots and the messages.

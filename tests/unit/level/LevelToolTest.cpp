@@ -48,6 +48,9 @@ TEST_F(LevelTool, ToolOptionsAreFoundAnywhereAndNeedAFile) {
   EXPECT_NE(err.str().find("--check-levels needs a level file"), std::string::npos);
 }
 
+/// Five maps on one line: a list long enough for the separators before them.
+#define kFiveMaps "<map name=\"m1\"/><map name=\"m2\"/><map name=\"m3\"/><map name=\"m4\"/><map name=\"m5\"/>"
+
 struct FindingCase {
   const char* body;
   int line;  // of the finding, counted from the root element's line 1
@@ -62,10 +65,14 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
        "\"segment\" outside a \"cshell\" is ignored"},
       {"<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"0\"/>", 2, "\"seperator\" before any \"world\""},
       {"<world/>\n<seperator name=\"s\" value=\"4\" need=\"0\" theme=\"0\"/>\n"
-       "<seperator name=\"t\" value=\"3\" need=\"0\" theme=\"0\"/>",
+       "<seperator name=\"t\" value=\"3\" need=\"0\" theme=\"0\"/>" kFiveMaps,
        4, "value 3 is below the value 4"},
-      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>", 3,
+      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>" kFiveMaps, 3,
        "theme -1 is outside 0 to 15"},
+      {"<world/>" kFiveMaps "\n<seperator name=\"s\" value=\"5\" need=\"0\" theme=\"0\"/>", 3,
+       "\"seperator\" value 5 is at or past the end of its list (5 maps): its heading is not shown"},
+      {"<world/><classic/>" kFiveMaps "\n<classicExpert/><map name=\"x\"/>", 3,
+       "\"classicExpert\" can never open: it needs 25 done maps of \"classic\", whose list holds 5 maps"},
       {"<global-color red=\"1\" green=\"1\" blue=\"1\"/><world/><map name=\"a\"/>\n<cball color=\"1\"/>", 3,
        "\"cball\" colour 1 is beyond the colour list (1 colour)"},
       {"<world/><global-color red=\"1\" green=\"1\" blue=\"1\"/><map name=\"a\"/>\n<background color=\"0\" "

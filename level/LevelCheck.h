@@ -64,7 +64,8 @@ private:
   /// The list ends: separators at or past them, expert lists that never open.
   void checkListEnds(const MapReader& reader);
 
-  /// A separator the reader keeps, for the checks on whole lists.
+  /// A separator the reader keeps, or a mode element inside a world: where a
+  /// list's end is checked once the file is read.
   struct ListMark {
     Place place;
     std::size_t world = 0;  // index in `MapReader::worlds`

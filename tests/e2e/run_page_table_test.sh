@@ -11,6 +11,7 @@
 #   move NAME LINE;LINE...    driver lines that lead to the page move NAME and start it
 #   input NAME LINE;LINE...   driver lines of one input
 #   moments N...              frames run between the move's start and the input
+#   done NAME...              maps stored as done before each run
 #   pick PATH...              the state fields a row is made of (see state_pick.cpp)
 #   row NAME PICKED           a row of the page table: the picked fields as state_pick prints them
 #   look ROW X Y R G B        on a screenshot of ROW, the pixel at design point (X, Y) has colour R G B
@@ -41,12 +42,14 @@ declare -A inputs=() rows=() looks=()
 input_order=()
 moments=()
 picks=()
+done_maps=()
 while read -r kind name rest; do
   case "$kind" in
     move) [[ "$name" == "$move" ]] && lead=$rest ;;
     input) inputs[$name]=$rest; input_order+=("$name") ;;
     moments) read -ra moments <<<"$name $rest" ;;
     pick) read -ra picks <<<"$name $rest" ;;
+    done) read -ra done_maps <<<"$name $rest" ;;
     row) rows[$rest]=$name ;;
     look) looks[$name]+="$rest;" ;;
     '' | \#*) ;;
@@ -99,10 +102,18 @@ check_light() {
   echo "light ok"
 }
 
+# The progress store of every run, in the store's own schema (map names
+# without quotes).
+{
+  echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+  for map in "${done_maps[@]}"; do echo "INSERT INTO kv VALUES('com.zup.yulox.d.$map', 1);"; done
+} | sqlite3 "$work/store.sqlite3"
+
 for input in "${input_order[@]}"; do
   for frames in "${moments[@]}"; do
     case_dir="$work/$input-$frames"
     mkdir "$case_dir" "$case_dir/data"
+    cp "$work/store.sqlite3" "$case_dir/data/"
     {
       tr ';' '\n' <<<"$lead"
       echo "frames $frames"

@@ -63,10 +63,10 @@ to_pixel() { awk -v x="$1" -v y="$2" 'BEGIN { printf "%d %d", x * 1.125, (1706.6
 
 # Checks the shot of row $1; prints "look ok" or the pixels that differ.
 check_look() {
-  local row=$1 spec x y r g b at got diffs=
-  IFS=';' read -ra specs <<<"${looks[$row]:-}"
-  for spec in "${specs[@]}"; do
-    read -r x y r g b <<<"$spec"
+  local row=$1 point x y r g b at got diffs=
+  IFS=";" read -ra points <<<"${looks[$row]:-}"
+  for point in "${points[@]}"; do
+    read -r x y r g b <<<"$point"
     at=$(to_pixel "$x" "$y")
     # shellcheck disable=SC2086  # two arguments
     got=$("$probe" "$case_dir/end.png" $at | tail -1 | sed 's/.* rgb //')

@@ -73,16 +73,12 @@ void writeTiles(const TitleMenu& title, app::JsonWriter& json) {
 void writeStrip(const TitleMenu& title, app::JsonWriter& json) {
   json.key("strip").beginObject();
   json.field("y", rounded(title.modeToggleMenu->getPositionY()));
+  // The lit button: the selected difficulty's (a press does not change it).
   json.key("highlighted");
-  const auto& buttons = title.modeToggleMenu->getChildren();
-  const char* names[] = {"normal", "hardcore"};
-  const char* highlighted = nullptr;
-  for (std::size_t i = 0; i < buttons.size() && i < 2; ++i) {
-    const auto* button = dynamic_cast<const engine::MenuItem*>(buttons[i]);
-    if (button != nullptr && button->isSelected()) highlighted = names[i];
-  }
-  if (highlighted != nullptr) {
-    json.value(highlighted);
+  if (title.isModeToggleLit(false)) {
+    json.value("normal");
+  } else if (title.isModeToggleLit(true)) {
+    json.value("hardcore");
   } else {
     json.null();
   }
@@ -110,6 +106,7 @@ void writeHeadings(const TitleSubmenu& grid, app::JsonWriter& json) {
     }
     json.field("x", rounded(heading->getPositionX()));
     json.field("y", rounded(heading->getPositionY()));
+    json.field("visible", heading->isVisible());
     json.endObject();
   }
   json.endArray();

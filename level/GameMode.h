@@ -22,6 +22,9 @@ struct GameMode {
   static constexpr int all[listCount] = {classic,       termination,       expansion,       goRound,
                                          classicExpert, terminationExpert, expansionExpert, goRoundExpert};
 
+  /// Done maps of a normal mode (in a world) that open its expert variant.
+  static constexpr int expertOpeningCount = 25;
+
   /// True for the normal modes 0 to 3, the only ones with separators.
   static constexpr bool isNormal(int mode) { return mode >= classic && mode <= goRound; }
   /// Position of `mode` among a world's map lists (0 to 7); a value that names

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ostream>
 #include <set>
+#include <utility>
 
 #include "level/LevelLimits.h"
 #include "level/LevelTool.h"
@@ -141,6 +142,10 @@ void LevelChecker::elementStarting(const MapReader& reader, std::string_view nam
     checkSegment(reader, attributes);
   } else if (name == "seperator") {
     checkSeperator(reader, attributes);
+  } else if (!reader.worlds.empty()) {
+    for (std::size_t i = 0; i < GameMode::listCount; ++i) {
+      if (name == kModeNames[i]) modeMarks.push_back({current, reader.worlds.size() - 1, i, 0});
+    }
   }
 }
 
@@ -323,6 +328,8 @@ void LevelChecker::checkSeperator(const MapReader& reader, const LevelAttributes
   }
   seperatorChecks.push_back(
       {current, reader.selectedWorld, reader.selectedCategory, attributes.getInt("need")});
+  seperatorMarks.push_back(
+      {current, reader.worlds.size() - 1, GameMode::listIndex(reader.selectedCategory), value});
   const int theme = attributes.getInt("theme");
   if (theme < 0 || theme > kLastTheme) {
     warn("\"seperator\" theme " + std::to_string(theme) + " is outside 0 to 15: scheme 0 is used");
@@ -361,6 +368,7 @@ void LevelChecker::checkColorIndex(const MapReader& reader, int index, std::stri
 }
 
 void LevelChecker::finish(const MapReader& reader) {
+  checkListEnds(reader);
   for (std::size_t i = 0; i < reader.maps.size() && i < mapPlaces.size(); ++i) {
     if ((reader.maps[i]->flags & FlagColor) != 0) checkColorMap(*reader.maps[i], mapPlaces[i]);
   }
@@ -394,6 +402,31 @@ void LevelChecker::finish(const MapReader& reader) {
       warn("\"seperator\" need " + std::to_string(check.need) + " is more than the " + counted(maps, "map") +
            " of its list: the section never opens");
     }
+  }
+}
+
+void LevelChecker::checkListEnds(const MapReader& reader) {
+  auto mapsIn = [&reader](const ListMark& mark) {
+    return mark.world < reader.worlds.size() ? reader.worlds[mark.world]->categoryMaps[mark.list].size() : 0;
+  };
+  for (const ListMark& mark : seperatorMarks) {
+    const std::size_t maps = mapsIn(mark);
+    if (mark.value < 0 || static_cast<std::size_t>(mark.value) < maps) continue;
+    current = mark.place;
+    warn("\"seperator\" value " + std::to_string(mark.value) + " is at or past the end of its list (" +
+         counted(maps, "map") + "): its heading is not shown");
+  }
+  std::set<std::pair<std::size_t, std::size_t>> warned;  // (world, expert list)
+  for (const ListMark& mark : modeMarks) {
+    if (mark.list < GameMode::normalCount || mapsIn(mark) == 0) continue;
+    const ListMark normal{mark.place, mark.world, mark.list - GameMode::normalCount, 0};
+    const std::size_t normalMaps = mapsIn(normal);
+    if (normalMaps >= static_cast<std::size_t>(GameMode::expertOpeningCount)) continue;
+    if (!warned.insert({mark.world, mark.list}).second) continue;
+    current = mark.place;
+    warn("\"" + std::string(kModeNames[mark.list]) + "\" can never open: it needs " +
+         std::to_string(GameMode::expertOpeningCount) + " done maps of \"" + kModeNames[normal.list] +
+         "\", whose list holds " + counted(normalMaps, "map"));
   }
 }
 

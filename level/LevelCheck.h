@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -39,7 +40,9 @@ struct LevelFinding {
 /// beyond the colour list of the world being read; "bin" characters other than
 /// 0, 1 and 2; lines with fewer than two segments or a speed not above 0; and,
 /// once the file is read (finish), colour maps without a centre colour or
-/// with segment colours no ball carries.
+/// with segment colours no ball carries, separators at or past the end of
+/// their list (no heading shows) and expert lists whose normal list holds
+/// too few maps ever to open them.
 class LevelChecker : public LevelReadListener {
 public:
   void elementStarting(const MapReader& reader, std::string_view name, const LevelAttributes& attributes,
@@ -72,6 +75,17 @@ private:
   void checkColor(const MapReader& reader, int color, std::string_view what);
   void checkColorIndex(const MapReader& reader, int index, std::string_view what);
   void checkColorMap(const GameMap& map, Place place);
+  /// The list ends: separators at or past them, expert lists that never open.
+  void checkListEnds(const MapReader& reader);
+
+  /// A separator the reader keeps, or a mode element inside a world: where a
+  /// list's end is checked once the file is read.
+  struct ListMark {
+    Place place;
+    std::size_t world = 0;  // index in `MapReader::worlds`
+    std::size_t list = 0;   // `GameMode::listIndex` of its mode
+    int value = 0;          // a separator's value; unused for a mode element
+  };
 
   struct RingTurn {
     Place place;
@@ -97,4 +111,6 @@ private:
   std::vector<SeperatorCheck> seperatorChecks;
   std::vector<Place> mapPlaces;             // of every map element, by global index
   std::map<std::string, int> mapNameLines;  // line of the first map of each name
+  std::vector<ListMark> seperatorMarks;     // every separator kept, in file order
+  std::vector<ListMark> modeMarks;          // every mode element inside a world, in file order
 };

@@ -13,7 +13,11 @@ float GridLayout::columnX(int column, float width) {
 
 GridLayout GridLayout::compute(const Input& input) {
   GridLayout layout;
+  // A separator at or past the list's end stands before no slot: it is not
+  // shown and takes no space, whatever list was shown before.
+  auto standsInList = [&input](const Heading& heading) { return heading.value < input.positions; };
   for (const Heading& heading : input.headings) {
+    if (!standsInList(heading)) continue;
     layout.headingSum = static_cast<int>(static_cast<float>(layout.headingSum) + heading.height);
   }
   const float gap = topGap(input.width) + input.extraTopGap;
@@ -33,7 +37,7 @@ GridLayout GridLayout::compute(const Input& input) {
   for (int i = 0; i < limit; ++i) {
     for (std::size_t j = 0; j < input.headings.size(); ++j) {
       const Heading& heading = input.headings[j];
-      if (heading.value != i) continue;
+      if (heading.value != i || !standsInList(heading)) continue;
       if (column % kColumns > 0) rowLine -= kCell;
       layout.headingPositions[j] = engine::Vec2{input.width / 2.0f, rowLine - heading.height / 2.0f};
       column = 0;

@@ -14,7 +14,8 @@
 /// centre line lies a top gap plus half a cell below the content's top. A
 /// heading before position v starts a new row (when the row has slots), takes
 /// its own height centred on the row line, and the next row follows twice its
-/// height lower.
+/// height lower. A heading whose v is at or past the list's end has no place
+/// and adds no height.
 struct GridLayout {
   /// One separator heading as the layout needs it.
   struct Heading {
@@ -50,5 +51,5 @@ struct GridLayout {
   std::vector<engine::Vec2> slotCentres;  // of positions 0 to n - 1
   std::vector<bool> slotLocked;           // of positions 0 to n - 1
   std::vector<std::optional<engine::Vec2>>
-      headingPositions;  // per heading; none when the loop never reached it
+      headingPositions;  // per heading; none for one at or past the list's end (not shown)
 };

@@ -1,6 +1,8 @@
 #include "menu/TitleMenu.h"
 
 #include <algorithm>
+#include <cassert>
+#include <vector>
 
 #include "common/HostCalls.h"
 #include "common/TextFit.h"
@@ -48,7 +50,9 @@ engine::Node* backButtonImage(engine::Color3B buttonColor, engine::Color3B symbo
 }
 
 /// One button of the normal/hardcore strip: `text` in orange on a dark layer,
-/// white on an orange layer while pressed.
+/// white on an orange layer while pressed or lit. The normal image holds the
+/// dark layer and, shown only while the button is lit, an orange one: the
+/// light is not the pressed state, so a press that slides off keeps it.
 engine::MenuItem* stripButton(const std::string& text, float width, float fontSize,
                               engine::MenuItem::Callback callback) {
   auto image = [&](engine::Color3B layerColor, engine::Color3B textColor) {
@@ -62,11 +66,25 @@ engine::MenuItem* stripButton(const std::string& text, float width, float fontSi
     layer->addChild(label);
     return layer;
   };
-  engine::MenuItem* item = engine::MenuItem::create(
-      image(kStripDark, kTitleOrange), image(kTitleOrange, engine::Color3B::white()), std::move(callback));
+  engine::Node* normal = engine::Node::create();
+  normal->setContentSize(engine::Size(width, TitleMenu::kStripHeight));
+  normal->addChild(image(kStripDark, kTitleOrange));
+  engine::Node* lit = image(kTitleOrange, engine::Color3B::white());
+  lit->setVisible(false);
+  normal->addChild(lit);
+  engine::MenuItem* item =
+      engine::MenuItem::create(normal, image(kTitleOrange, engine::Color3B::white()), std::move(callback));
   item->setAnchorPoint({0.0f, 0.0f});
   item->setName(text);
   return item;
+}
+
+/// The lit layer of strip button `index` (0 "normal", 1 "hardcore") of `strip`.
+engine::Node* stripLight(const engine::Menu& strip, std::size_t index) {
+  const std::vector<engine::Node*>& buttons = strip.getChildren();
+  assert(index < buttons.size());
+  const auto* button = static_cast<const engine::MenuItem*>(buttons[index]);
+  return button->getNormalImage()->getChildren().back();
 }
 
 }  // namespace
@@ -197,6 +215,15 @@ void TitleMenu::createBottomStrip(engine::Size visible) {
   addChild(bottomStrip, 200);
 }
 
+void TitleMenu::lightModeToggle(bool hardcore) {
+  stripLight(*modeToggleMenu, 0)->setVisible(!hardcore);
+  stripLight(*modeToggleMenu, 1)->setVisible(hardcore);
+}
+
+bool TitleMenu::isModeToggleLit(bool hardcore) const {
+  return stripLight(*modeToggleMenu, hardcore ? 1 : 0)->isVisible();
+}
+
 // --- entering and leaving the stage ------------------------------------------------------
 
 void TitleMenu::onEnter() {
@@ -214,14 +241,20 @@ void TitleMenu::onEnter() {
   };
   engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
       keyboardListener, this);
+  bottomStripTouches.attach(bottomStrip, {[this](engine::Vec2 location) { return isOnBottomStrip(location); },
+                                          [](engine::Vec2) {}, [](engine::Vec2) {}, [](engine::Vec2) {}});
   removeChildByTag(kLoadingOverlayTag);
   if (mainPageNode != nullptr) startLogoSpinners();
   schedule([this](float delta) { updateCloseStatus(delta); }, kCloseCheckInterval, kCloseCheckKey);
+  // Asked at once as well: the game scene that fades out polled last up to a
+  // poll interval before this entry, so a request is seen within the interval.
+  updateCloseStatus(0.0f);
 }
 
 void TitleMenu::onExit() {
   engine::Director::getInstance().getEventDispatcher().removeEventListener(keyboardListener);
   keyboardListener = nullptr;
+  bottomStripTouches.detach();
   unschedule(kCloseCheckKey);
   engine::LayerColor::onExit();
 }
@@ -233,6 +266,12 @@ void TitleMenu::backKeyReleased(engine::KeyCode key) {
   } else {
     exitGame();
   }
+}
+
+bool TitleMenu::isOnBottomStrip(engine::Vec2 location) const {
+  const engine::Size size = bottomStrip->getContentSize();
+  return engine::Rect(0.0f, 0.0f, size.width, size.height)
+      .containsPoint(bottomStrip->convertToNodeSpace(location));
 }
 
 // --- the host ------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTouchListener.h"
 #include "engine/scene/Sprite.h"
 
 class TitleSubmenu;
@@ -112,6 +113,12 @@ public:
   void selectCategory(int index);
   /// Handler of the strip: false "normal", true "hardcore".
   void hcModeSelected(bool hardcore);
+  /// Lights the strip's "hardcore" (true) or "normal" (false) button, the
+  /// selected difficulty's, and puts the other out. Before the first tile
+  /// neither is lit. Pressing shows a button's pressed image over its light.
+  void lightModeToggle(bool hardcore);
+  /// True when the strip's "hardcore" (true) or "normal" (false) button is lit.
+  [[nodiscard]] bool isModeToggleLit(bool hardcore) const;
 
   // --- moves between the pages (TitleMenuNavigation.cpp) -------------------------
   /// Start button: from the main page to the game-mode menu.
@@ -128,9 +135,10 @@ public:
   void showMainPage();
 
   // --- hooks -----------------------------------------------------------------------
-  /// Registers the back key, restarts the logo's spinners, starts the close poll.
+  /// Registers the back key and the bottom strip's touches, restarts the
+  /// logo's spinners, asks for the close request and starts its poll.
   void onEnter() override;
-  /// Unregisters the back key and stops the close poll.
+  /// Unregisters the back key and the bottom strip's touches, stops the close poll.
   void onExit() override;
   /// Clears `currentTitleMenu` when it still names this layer.
   ~TitleMenu() override;
@@ -155,6 +163,12 @@ private:
   /// Starts the two spinners' endless turns anew.
   void startLogoSpinners();
   void backKeyReleased(engine::KeyCode key);
+  /// True when `location` (design points of the screen) lies on `bottomStrip`.
+  [[nodiscard]] bool isOnBottomStrip(engine::Vec2 location) const;
+
+  /// Claims and swallows every touch that starts on `bottomStrip`, so that
+  /// nothing under it (a slot of the grid) takes it; attached while on stage.
+  engine::SceneTouchListener bottomStripTouches;
 
 public:
   // The layer's state, in the order of its design. Node fields are plain

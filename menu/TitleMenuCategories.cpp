@@ -138,22 +138,6 @@ void slideTiles(engine::Menu* tiles, bool toHome) {
   }
 }
 
-/// Highlights the strip's "hardcore" (true) or "normal" button. The strip's
-/// buttons are its children in the order they were added: "normal", "hardcore".
-void showModeToggle(engine::Menu* strip, bool hardcore) {
-  const std::vector<Node*>& buttons = strip->getChildren();
-  if (buttons.size() < 2) return;
-  auto* normal = static_cast<engine::MenuItem*>(buttons[0]);
-  auto* hard = static_cast<engine::MenuItem*>(buttons[1]);
-  if (hardcore) {
-    normal->unselected();
-    hard->selected();
-  } else {
-    hard->unselected();
-    normal->selected();
-  }
-}
-
 }  // namespace
 
 void TitleMenu::createCategoryMenu() {
@@ -292,7 +276,7 @@ void TitleMenu::selectCategory(int index) {
   categoryMenu->setEnabled(false);
   MapReader* reader = MapReader::getInstance();
   reader->selectedCategory = index;
-  showModeToggle(modeToggleMenu, false);
+  lightModeToggle(false);
   modeToggleMenu->stopAllActions();
   modeToggleMenu->runAction(engine::MoveTo::create(
       kStripMoveSeconds, Vec2{0.0f, visibleSize().height - topBar->getContentSize().height - kStripHeight}));
@@ -304,7 +288,7 @@ void TitleMenu::selectCategory(int index) {
 void TitleMenu::hcModeSelected(bool hardcore) {
   MapReader* reader = MapReader::getInstance();
   int category = reader->selectedCategory;
-  showModeToggle(modeToggleMenu, hardcore);
+  lightModeToggle(hardcore);
   const bool expert = (category & GameMode::classicExpert) != 0;
   if (hardcore == expert) return;
   category = hardcore ? category | GameMode::classicExpert : category - GameMode::classicExpert;

@@ -1,7 +1,9 @@
 // The moves between the title scene's pages: main page (kMainPage), game-mode
 // menu (kModePage) and level grid (kLevelGrid). Transitions change pageState
 // at once and do not wait for their motions; a later transition may start
-// while earlier motions still run.
+// while earlier motions still run. A motion of a later transition takes the
+// place of the earlier one on the same node and property, so every page ends
+// as its own transition leaves it, however it was reached.
 
 #include "common/Screen.h"
 #include "common/SoundEffects.h"
@@ -31,8 +33,28 @@ constexpr int kLevelGridZ = 19;
 constexpr Color3B kPanelColor{63, 65, 68};
 constexpr const char* kHeaderText = "ruzezor";
 
+/// Tags of the page motions, one for each thing a motion changes. A page move
+/// stops the motion of a tag that an earlier move left running before it
+/// starts its own, so that the later move decides where each node ends.
+enum PageMotion : int {
+  kPanelScale = 5401,
+  kPanelTint,
+  kBarMove,
+  kBackButtonMove,
+  kHeaderScale,
+  kModesTitleMove,
+  kMainButtonsMove,
+};
+
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {
   return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
+}
+
+/// Runs `action` on `node` as its motion `motion`, in place of the one running.
+void runMotion(engine::Node* node, PageMotion motion, engine::Action* action) {
+  node->stopActionByTag(motion);
+  action->setTag(motion);
+  node->runAction(action);
 }
 
 }  // namespace
@@ -45,13 +67,14 @@ void TitleMenu::enterSubmenu() {
   const Vec2 origin = visibleOrigin();
   const float barHeight = topBar->getContentSize().height;
   const float panelScale = (visible.height - barHeight) / bottomPanel->getContentSize().height;
-  bottomPanel->runAction(
-      engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, panelScale)));
-  topBar->runAction(easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y}));
-  backMenu->runAction(engine::MoveTo::create(
-      kBackButtonSeconds,
-      Vec2{backMenu->getContentSize().width * 0.5f + kBackButtonMargin, backMenu->getPositionY()}));
-  headerLabel->runAction(engine::ScaleTo::create(kBackButtonSeconds, 1.0f));
+  runMotion(bottomPanel, kPanelScale,
+            engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, panelScale)));
+  runMotion(topBar, kBarMove, easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y}));
+  runMotion(backMenu, kBackButtonMove,
+            engine::MoveTo::create(
+                kBackButtonSeconds,
+                Vec2{backMenu->getContentSize().width * 0.5f + kBackButtonMargin, backMenu->getPositionY()}));
+  runMotion(headerLabel, kHeaderScale, engine::ScaleTo::create(kBackButtonSeconds, 1.0f));
   backMenu->setEnabled(true);
   showCategoryMenu();
 }
@@ -59,14 +82,14 @@ void TitleMenu::enterSubmenu() {
 void TitleMenu::showCategoryMenu() {
   if (categoryMenu == nullptr) createCategoryMenu();
   const Size visible = visibleSize();
-  bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
+  runMotion(bottomPanel, kPanelTint, engine::TintTo::create(kPanelTintSeconds, kPanelColor));
   modesTitleLabel->setVisible(true);
   modesTitleLabel->setPosition(visible.width / 2.0f, 1.5f * visible.height);
-  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, modesTitleHome()));
+  runMotion(modesTitleLabel, kModesTitleMove, easedMove(kPageMoveSeconds, modesTitleHome()));
   slideCategoryTilesIn();
   categoryMenu->setVisible(true);
   categoryMenu->setEnabled(true);
-  mainButtonsMenu->runAction(easedMove(kPageMoveSeconds, {0.0f, -0.5f * visible.height}));
+  runMotion(mainButtonsMenu, kMainButtonsMove, easedMove(kPageMoveSeconds, {0.0f, -0.5f * visible.height}));
   mainButtonsMenu->setEnabled(false);
   startMenu->setEnabled(false);
 }
@@ -82,7 +105,8 @@ void TitleMenu::showLevelMenu() {
   }
   categoryMenu->setVisible(false);
   modesTitleLabel->setVisible(false);
-  bottomPanel->runAction(engine::TintTo::create(kGridTintSeconds, kGridBackground));
+  runMotion(bottomPanel, kPanelTint, engine::TintTo::create(kGridTintSeconds, kGridBackground));
+  levelGrid->holdTaps(kGridTintSeconds);  // while its background tints in
   levelGrid->scrollToTop(topBar->getContentSize().height);
 }
 
@@ -118,14 +142,19 @@ void TitleMenu::showMainPage() {
   const Size visible = visibleSize();
   const Vec2 origin = visibleOrigin();
   const float barHeight = topBar->getContentSize().height;
-  topBar->runAction(easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y + barHeight}));
-  bottomPanel->runAction(engine::TintTo::create(kPanelTintSeconds, kPanelColor));
-  bottomPanel->runAction(engine::Sequence::create(
-      {engine::DelayTime::create(kPanelShrinkDelay),
-       engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, 1.0f))}));
+  runMotion(topBar, kBarMove, easedMove(kPageMoveSeconds, {origin.x, visible.height - origin.y + barHeight}));
+  runMotion(bottomPanel, kPanelTint, engine::TintTo::create(kPanelTintSeconds, kPanelColor));
+  runMotion(bottomPanel, kPanelScale,
+            engine::Sequence::create(
+                {engine::DelayTime::create(kPanelShrinkDelay),
+                 engine::EaseExponentialOut::create(engine::ScaleTo::create(kPageMoveSeconds, 1.0f))}));
+  // The tiles act only while their page is shown: the bottom row still
+  // stands at home for a moment after this.
+  if (categoryMenu != nullptr) categoryMenu->setEnabled(false);
   slideCategoryTilesOut();
-  modesTitleLabel->runAction(easedMove(kPageMoveSeconds, {visible.width / 2.0f, 1.5f * visible.height}));
-  mainButtonsMenu->runAction(easedMove(kPageMoveSeconds, {0.0f, 0.0f}));
+  runMotion(modesTitleLabel, kModesTitleMove,
+            easedMove(kPageMoveSeconds, {visible.width / 2.0f, 1.5f * visible.height}));
+  runMotion(mainButtonsMenu, kMainButtonsMove, easedMove(kPageMoveSeconds, {0.0f, 0.0f}));
   mainButtonsMenu->setEnabled(true);
   startMenu->setEnabled(true);
 }

@@ -44,6 +44,8 @@ constexpr float kTapTintSeconds = 0.1f;
 /// Seconds of the fade through black into the game scene.
 constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
+/// Key of the overlay's one-frame wait before it builds the game scene.
+constexpr const char* kStartGameKey = "startGame";
 constexpr float kLoadingTextSize = 72.0f;
 
 GameWorld* selectedWorld() {
@@ -154,6 +156,7 @@ void TitleSubmenu::reloadData() {
   }
   const std::vector<Node*>& headings = separatorNode->getChildren();
   for (std::size_t j = 0; j < headings.size(); ++j) {
+    headings[j]->setVisible(layout.headingPositions[j].has_value());
     if (layout.headingPositions[j]) headings[j]->setPosition(*layout.headingPositions[j]);
   }
   for (int i = 0; i < positions; ++i) {
@@ -355,6 +358,14 @@ int TitleSubmenu::countDoneUpTo(int mode, int limit) {
 
 // --- touches -------------------------------------------------------------------
 
+void TitleSubmenu::holdTaps(float seconds) {
+  scheduleOnce([](float) {}, seconds, kEntryGuardKey);
+}
+
+bool TitleSubmenu::isHoldingTaps() const {
+  return isScheduled(kEntryGuardKey);
+}
+
 void TitleSubmenu::releasePressedSlot() {
   if (pressedSlot == nullptr) return;
   pressedSlot->setColor(getNormalButtonColor2());
@@ -364,7 +375,7 @@ void TitleSubmenu::releasePressedSlot() {
 bool TitleSubmenu::onTouchBegan(Vec2 location) {
   if (!ScrollView::onTouchBegan(location)) return false;
   releasePressedSlot();
-  if (expertLocked) return true;
+  if (expertLocked || isHoldingTaps()) return true;
   Sprite* slot = slotAt(location);
   if (slot != nullptr && isMapDone(slot->getTag())) {
     slot->setColor(darkened(slot->getColor()));
@@ -379,7 +390,7 @@ void TitleSubmenu::onTouchMoved(Vec2 location) {
 }
 
 void TitleSubmenu::onTouchEnded(Vec2 location) {
-  if (isVisible() && !isTouchMoved() && !expertLocked) {
+  if (isVisible() && !isTouchMoved() && !expertLocked && !isHoldingTaps()) {
     if (Sprite* slot = slotAt(location)) {
       const Color3B resting = getNormalButtonColor2();
       const int position = slot->getTag();
@@ -417,11 +428,17 @@ void TitleSubmenu::menuItemClicked(int position) {
   fitToWidth(loading, screenTextRoom());
   loading->setPosition(visible.width / 2.0f, visible.height / 2.0f);
   overlay->addChild(loading);
-  overlay->runAction(engine::CallFunc::create([] {
-    currentTitleMenu = nullptr;
-    if (engine::Scene* scene = SceneFactory::createGameScene()) {
-      engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
-    }
+  // The call-back waits for the next frame, so that the frame in which it
+  // runs draws the overlay before the game scene is built (which blocks).
+  overlay->runAction(engine::CallFunc::create([overlay] {
+    overlay->scheduleOnce(
+        [](float) {
+          currentTitleMenu = nullptr;
+          if (engine::Scene* scene = SceneFactory::createGameScene()) {
+            engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
+          }
+        },
+        0.0f, kStartGameKey);
   }));
   assert(getParent() != nullptr);
   getParent()->addChild(overlay, kLoadingOverlayZ);

@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/ScrollView.h"
+#include "level/GameMode.h"
 
 namespace engine {
 class Label;
@@ -45,8 +46,10 @@ public:
   static constexpr const char* kLockFrame = "mLockSlot.png";
   /// Key of the one-frame deferred start of a map.
   static constexpr const char* kTaggingItemKey = "TaggingItem";
+  /// Key of the short time after the grid appears in which its slots take no tap.
+  static constexpr const char* kEntryGuardKey = "entryGuard";
   /// Done maps of the normal mode that open its expert variant.
-  static constexpr int kExpertOpeningCount = 25;
+  static constexpr int kExpertOpeningCount = GameMode::expertOpeningCount;
   /// Slot colour of a done map, and of the digits of an open one.
   static constexpr engine::Color3B kDoneColor{40, 192, 211};
   /// Grey of the headings' text, the numbers of open slots and the messages.
@@ -66,6 +69,12 @@ public:
   /// hangs `topBarHeight` + 128 below the screen's top: the container's y is
   /// H - content height - topBarHeight - 128 when that is negative, else 0.
   void scrollToTop(float topBarHeight);
+  /// The slots take no tap (no press, no start; the content still scrolls)
+  /// for the next `seconds`: the grid's entry motion, so that the second tap
+  /// of a double tap on a mode tile starts nothing.
+  void holdTaps(float seconds);
+  /// True while `holdTaps` is in force.
+  [[nodiscard]] bool isHoldingTaps() const;
   /// Builds the expert-lock message in `expertLockNode` for `expertDoneCount`.
   void updateHCLabelNode();
   /// True when no separator of the selected mode closes `position` (a
@@ -76,9 +85,9 @@ public:
   /// map is not done, the done colour otherwise (also with no slot pressed).
   [[nodiscard]] engine::Color3B getNormalButtonColor2() const;
   /// Selects the map of `position` and, if its section is open, covers the
-  /// title layer (the grid's parent) with the loading overlay that starts the game scene on the
-  /// next frame (through a 0.5 s fade via black). When no game scene can be
-  /// made the overlay stays.
+  /// title layer (the grid's parent) with the loading overlay, which is drawn
+  /// for one frame before it builds the game scene and fades over to it
+  /// (0.5 s via black). When no game scene can be made the overlay stays.
   void menuItemClicked(int position);
 
   /// The slot under `location` (design points of the screen): the first

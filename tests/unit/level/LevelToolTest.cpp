@@ -50,6 +50,9 @@ TEST_F(LevelTool, ToolOptionsAreFoundAnywhereAndNeedAFile) {
   EXPECT_NE(err.str().find("--check-levels needs a level file"), std::string::npos);
 }
 
+/// Five maps on one line: a list long enough for the separators before them.
+#define kFiveMaps "<map name=\"m1\"/><map name=\"m2\"/><map name=\"m3\"/><map name=\"m4\"/><map name=\"m5\"/>"
+
 struct FindingCase {
   std::string body;
   int line;  // of the finding, counted from the root element's line 1
@@ -64,10 +67,14 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
        "\"segment\" outside a \"cshell\" is ignored"},
       {"<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"0\"/>", 2, "\"seperator\" before any \"world\""},
       {"<world/>\n<seperator name=\"s\" value=\"4\" need=\"0\" theme=\"0\"/>\n"
-       "<seperator name=\"t\" value=\"3\" need=\"0\" theme=\"0\"/>",
+       "<seperator name=\"t\" value=\"3\" need=\"0\" theme=\"0\"/>" kFiveMaps,
        4, "value 3 is below the value 4"},
-      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>", 3,
+      {"<world/>\n<seperator name=\"s\" value=\"0\" need=\"0\" theme=\"-1\"/>" kFiveMaps, 3,
        "theme -1 is outside 0 to 15"},
+      {"<world/>" kFiveMaps "\n<seperator name=\"s\" value=\"5\" need=\"0\" theme=\"0\"/>", 3,
+       "\"seperator\" value 5 is at or past the end of its list (5 maps): its heading is not shown"},
+      {"<world/><classic/>" kFiveMaps "\n<classicExpert/><map name=\"x\"/>", 3,
+       "\"classicExpert\" can never open: it needs 25 done maps of \"classic\", whose list holds 5 maps"},
       {"<global-color red=\"1\" green=\"1\" blue=\"1\"/><world/><map name=\"a\"/>\n<cball color=\"1\"/>", 3,
        "\"cball\" colour 1 is beyond the colour list (1 colour)"},
       {"<world/><global-color red=\"1\" green=\"1\" blue=\"1\"/><map name=\"a\"/>\n<background color=\"0\" "
@@ -100,7 +107,7 @@ TEST_F(LevelTool, CheckerFindsEachProblemAtItsElement) {
        "\"global-color\" blue \"3px\" is not a whole number: it reads as 3"},
       {"<global-shell speed=\"4\" startradius=\"1\" shelldist=\"1\" centerradius=\"1\"/>", 2,
        "\"global-shell\" has no \"width\""},
-      {"<world/><classic/>\n<seperator name=\"s\" value=\"1\" need=\"2\" theme=\"0\"/><map name=\"a\"/>", 3,
+      {"<world/><classic/>\n<seperator name=\"s\" value=\"0\" need=\"2\" theme=\"0\"/><map name=\"a\"/>", 3,
        "\"seperator\" need 2 is more than the 1 map of its list: the section never opens"},
       // Values the game bounds.
       {"<global-shell speed=\"4\" width=\"9\" startradius=\"5000\" shelldist=\"1\" centerradius=\"1\"/>", 2,

@@ -161,18 +161,27 @@ TEST(GridLayoutTest, EveryPositionFromTheFirstClosedSectionOnIsLocked) {
   }
 }
 
-TEST(GridLayoutTest, HeadingsAreReachedOnlyWithinTheWalkedSlots) {
-  // A list of 12 after one of 30: the walk goes on over the hidden slots and
-  // still places a heading that stands among them.
-  GridLayout::Input input = listOf(12, {{20, 60.0f, false}, {40, 60.0f, false}});
-  input.slotLimit = 30;
-  const GridLayout layout = GridLayout::compute(input);
-  EXPECT_TRUE(layout.headingPositions[0].has_value());
-  EXPECT_FALSE(layout.headingPositions[1].has_value());
-  EXPECT_EQ(layout.slotCentres.size(), 12u);
+TEST(GridLayoutTest, SeparatorsAtOrPastTheListsEndTakeNoPlaceAndNoSpace) {
+  // A list of 12, also right after one of 30 (the walk goes on over the
+  // hidden slots): separators at 12, 20 and 40 stand before no slot.
+  for (const int slotLimit : {12, 30}) {
+    GridLayout::Input input =
+        listOf(12, {{11, 60.0f, false}, {12, 60.0f, false}, {20, 60.0f, true}, {40, 60.0f, false}});
+    input.slotLimit = slotLimit;
+    const GridLayout layout = GridLayout::compute(input);
+    EXPECT_TRUE(layout.headingPositions[0].has_value()) << slotLimit;
+    for (std::size_t j = 1; j < 4; ++j)
+      EXPECT_FALSE(layout.headingPositions[j].has_value()) << slotLimit << " " << j;
+    EXPECT_EQ(layout.headingSum, 60) << slotLimit;
+    EXPECT_EQ(layout.slotCentres.size(), 12u);
+    EXPECT_FALSE(layout.slotLocked[11]) << "a separator past the end closes nothing";
 
-  input.slotLimit = 12;
-  EXPECT_FALSE(GridLayout::compute(input).headingPositions[0].has_value());
+    GridLayout::Input alone = listOf(12, {{11, 60.0f, false}});
+    alone.slotLimit = slotLimit;
+    const GridLayout expected = GridLayout::compute(alone);
+    EXPECT_FLOAT_EQ(layout.contentHeight, expected.contentHeight) << slotLimit;
+    EXPECT_EQ(layout.slotCentres, expected.slotCentres) << slotLimit;
+  }
 }
 
 TEST(GridLayoutTest, ExpertMessageMovesTheRowsDown) {

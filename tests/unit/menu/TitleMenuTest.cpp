@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleSubmenu.h"
 #include "tests/unit/menu/TitleSceneFixture.h"
 
 namespace {
@@ -58,8 +60,12 @@ protected:
     engine::HostBridge::install(std::make_unique<ScriptedHost>());
   }
 
-  /// Starts a title scene on a screen of visible height `visibleHeight`.
-  void start(float visibleHeight = 1706.0f) { runTitle(visibleHeight); }
+  /// Starts a title scene on a screen of visible height `visibleHeight`;
+  /// forgets the close request it asks for on entering the stage.
+  void start(float visibleHeight = 1706.0f) {
+    runTitle(visibleHeight);
+    hostCalls.clear();
+  }
 
   /// A touch down and up on the centre of `node`.
   static void tap(const engine::Node* node) {
@@ -99,7 +105,7 @@ TEST_F(TitleMenuTest, FontSizesFollowTheScreenHeight) {
     const auto* normal = dynamic_cast<const engine::MenuItem*>(title->modeToggleMenu->getChildren().front());
     ASSERT_NE(normal, nullptr);
     const auto* stripLabel =
-        dynamic_cast<const engine::Label*>(normal->getNormalImage()->getChildren().front());
+        dynamic_cast<const engine::Label*>(normal->getSelectedImage()->getChildren().front());
     ASSERT_NE(stripLabel, nullptr);
     EXPECT_EQ(stripLabel->getString(), "normal");
     EXPECT_EQ(stripLabel->getFontSize(), c.header) << c.visibleHeight;
@@ -320,6 +326,81 @@ TEST_F(TitleMenuTest, EveryTitleIsNewAndSelectsWorldAndDifficultyZero) {
   EXPECT_NE(second, scene);
   EXPECT_NE(currentTitleMenu, title);  // the newest layer is the live one
   EXPECT_EQ(second->getName(), "title");
+}
+
+// --- the host polls across the fades between the scenes ---------------------------------
+
+/// The title opens the first classic map (title -> game fade) and, when
+/// `back`, the game scene goes back 1.5 s later (game -> title fade), while
+/// the host asks to close from `closeAt` seconds of game time on.
+struct FadeRun {
+  std::optional<double> endedAt;  // game time at which the program ended
+  double fadeStart = 0.0;         // end of the frame in which the asked fade began
+  double firstBannerPoll = 0.0;   // game time of the first "getBannerRatio"; 0: none
+};
+
+class HostPollsAcrossFadesTest : public TitleMenuTest {
+protected:
+  FadeRun run(double closeAt, bool back) {
+    FadeRun result;
+    director().reset();
+    hostCalls.clear();
+    EXPECT_TRUE(host->set("close-after", std::to_string(closeAt)));
+    start();
+    title->enterSubmenu();
+    title->selectCategory(0);
+    bool fading = false;  // the fade this run is about has begun
+    // Runs frames for `seconds` or until the program ends.
+    auto runFor = [&](double seconds, bool watchFade) {
+      const double until = director().getTotalTime() + seconds;
+      while (director().getTotalTime() < until - 1e-6 && !director().isEnded()) {
+        const std::size_t calls = hostCalls.size();
+        runFrames(1);
+        const double now = director().getTotalTime();
+        if (director().isEnded() && !result.endedAt) result.endedAt = now;
+        if (watchFade && !fading && director().isInTransition()) {
+          fading = true;
+          result.fadeStart = now;
+        }
+        for (std::size_t i = calls; i < hostCalls.size() && result.firstBannerPoll == 0.0; ++i) {
+          if (hostCalls[i].find("getBannerRatio") != std::string::npos) result.firstBannerPoll = now;
+        }
+      }
+    };
+    runFor(1.0, false);
+    if (director().isEnded()) return result;
+    title->levelGrid->menuItemClicked(0);
+    runFor(1.5, !back);
+    if (back && !director().isEnded()) {
+      EXPECT_NE(currentScene, nullptr);
+      currentScene->topMenuLeftPressed();
+    }
+    runFor(2.0, back);
+    return result;
+  }
+};
+
+TEST_F(HostPollsAcrossFadesTest, ACloseRequestIsSeenWithinHalfASecondAroundEitherFade) {
+  for (const bool back : {false, true}) {
+    const FadeRun dry = run(1000.0, back);
+    ASSERT_FALSE(dry.endedAt) << back;
+    ASSERT_GT(dry.fadeStart, 0.0) << back;
+    // Before, during (the scenes swap at 0.25 s) and after the 0.5 s fade.
+    for (const double offset :
+         {-0.55, -0.3, -0.02, 0.0, 0.02, 0.1, 0.2, 0.24, 0.26, 0.3, 0.45, 0.5, 0.55, 1.0}) {
+      const double closeAt = dry.fadeStart + offset;
+      const FadeRun r = run(closeAt, back);
+      ASSERT_TRUE(r.endedAt) << (back ? "game -> title " : "title -> game ") << offset;
+      EXPECT_GE(*r.endedAt, closeAt - 1e-4) << offset;
+      EXPECT_LE(*r.endedAt - closeAt, 0.5 + 1e-4) << (back ? "game -> title " : "title -> game ") << offset;
+    }
+  }
+}
+
+TEST_F(HostPollsAcrossFadesTest, TheFirstBannerPollComes075sAfterTheGameSceneIsMade) {
+  const FadeRun r = run(1000.0, false);
+  // The game scene is made in the frame in which its fade begins.
+  EXPECT_NEAR(r.firstBannerPoll - r.fadeStart, 0.75, 1e-4);
 }
 
 }  // namespace

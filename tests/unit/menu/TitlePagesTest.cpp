@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
@@ -444,10 +446,14 @@ TEST_F(TitlePagesTest, ATapOnAnOpenSlotStartsItsMapOnTheNextFrame) {
   ASSERT_NE(overlay, nullptr);
   EXPECT_EQ(overlay->getLocalZOrder(), 120);
   EXPECT_EQ(texts(*overlay), std::vector<std::string>{"Loading..."});
-  // The overlay's call-back makes the game scene and fades over to it; the
-  // title no longer counts as the live title and leaves with its scene.
+  // That frame draws the overlay; the game scene is not built yet.
+  EXPECT_FALSE(director().isInTransition());
+  EXPECT_EQ(currentTitleMenu, title);
+  // In the next one the overlay's call-back makes the game scene and fades
+  // over to it; the title no longer counts as the live title and leaves with
+  // its scene.
   const engine::RefPtr<engine::Node> titleScene(title->getParent());
-  runFrames(2);
+  runFrames(1);
   EXPECT_EQ(currentTitleMenu, nullptr);
   EXPECT_TRUE(director().isInTransition());
   runFrames(30);
@@ -496,6 +502,198 @@ TEST_F(TitlePagesTest, TheGridScrollsToItsTopUnderTheStrip) {
   EXPECT_FLOAT_EQ(grid->getContentSize().height, grid->getViewSize().height);
   const float y = 1706.0f - grid->getContentSize().height - barHeight - 128.0f;
   EXPECT_FLOAT_EQ(grid->getContentOffset().y, y < 0.0f ? y : 0.0f);
+}
+
+// --- inputs that overlap the page moves ------------------------------------------
+
+/// The centre of `node` on the screen.
+engine::Vec2 centreOf(const engine::Node& node) {
+  const engine::Size size = node.getContentSize();
+  return node.convertToWorldSpace({size.width / 2.0f, size.height / 2.0f});
+}
+
+TEST_F(TitlePagesTest, ATileTappedWhileItsPageLeavesDoesNothing) {
+  start();
+  title->enterSubmenu();
+  runFrames(80);
+  title->menuBackPressed();
+  // The bottom row waits 0.2 s before it leaves: it is still at home here.
+  runFrames(6);
+  const engine::Node* expansion = title->categoryMenu->getChildByTag(3);
+  ASSERT_EQ(expansion->getPosition(), (engine::Vec2{450.0f, 813.0f}));
+  const int category = MapReader::getInstance()->selectedCategory;
+  tap(centreOf(*expansion));
+  EXPECT_EQ(title->pageState, TitleMenu::kMainPage);
+  EXPECT_EQ(title->levelGrid, nullptr);
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, category);
+  // Back on the game-mode page the tiles act again.
+  title->enterSubmenu();
+  runFrames(80);
+  tap(centreOf(*expansion));
+  EXPECT_EQ(title->pageState, TitleMenu::kLevelGrid);
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 2);
+}
+
+TEST_F(TitlePagesTest, TheSecondTapOfADoubleTapOnATileStartsNoMap) {
+  openGrid(0);
+  title->menuBackPressed();
+  runFrames(80);
+  // A point of the classic tile under which the grid has an open slot.
+  const auto* classic = static_cast<const engine::MenuItem*>(title->categoryMenu->getChildByTag(1));
+  engine::Vec2 point;
+  bool found = false;
+  for (int position = 0; position < 7 && !found; ++position) {
+    point = onScreen(position);
+    found = classic->containsWorldPoint(point);
+  }
+  ASSERT_TRUE(found);
+  tap(point);
+  ASSERT_EQ(title->pageState, TitleMenu::kLevelGrid);
+  ASSERT_EQ(grid->slotAt(point), slot(grid->slotAt(point)->getTag()));
+  // The second tap, a few frames later, lands on the grid while it comes in.
+  runFrames(8);
+  tap(point);
+  runFrames(3);
+  EXPECT_FALSE(grid->isScheduled(TitleSubmenu::kTaggingItemKey));
+  EXPECT_EQ(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+  EXPECT_EQ(grid->pressedSlot, nullptr);
+  // Once the grid is in, the same tap starts the map.
+  runFrames(20);
+  tap(point);
+  runFrames(1);
+  EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+}
+
+/// Checks that the frame of the title stands as the page table has it for
+/// `page`, once every motion has ended.
+void expectPageRow(const TitleMenu& title, int page) {
+  const float h = 1706.0f;
+  const float bar = title.topBar->getContentSize().height;
+  const bool main = page == TitleMenu::kMainPage;
+  EXPECT_EQ(title.pageState, page);
+  EXPECT_FLOAT_EQ(title.topBar->getPositionY(), main ? h + bar : h);
+  EXPECT_FLOAT_EQ(title.bottomPanel->getScaleY(),
+                  main ? 1.0f : (h - bar) / title.bottomPanel->getContentSize().height);
+  EXPECT_EQ(title.bottomPanel->getColor(),
+            page == TitleMenu::kLevelGrid ? (engine::Color3B{242, 238, 227}) : (engine::Color3B{63, 65, 68}));
+  EXPECT_FLOAT_EQ(title.mainButtonsMenu->getPositionY(), main ? 0.0f : -0.5f * h);
+  EXPECT_EQ(title.mainButtonsMenu->isEnabled(), main);
+  EXPECT_EQ(title.startMenu->isEnabled(), main);
+  if (title.categoryMenu != nullptr) {
+    EXPECT_EQ(title.categoryMenu->isEnabled(), page == TitleMenu::kModePage);
+    EXPECT_EQ(title.categoryMenu->isVisible(), page != TitleMenu::kLevelGrid);
+    const float x = title.categoryMenu->getChildByTag(1)->getPositionX();
+    EXPECT_FLOAT_EQ(x, page == TitleMenu::kModePage ? 450.0f : -480.0f);
+    if (page == TitleMenu::kLevelGrid) {
+      EXPECT_FALSE(title.modesTitleLabel->isVisible());
+    } else {
+      EXPECT_FLOAT_EQ(title.modesTitleLabel->getPositionY(), main ? 1.5f * h : 0.85f * h);
+    }
+  }
+  EXPECT_FLOAT_EQ(title.modeToggleMenu->getPositionY(), page == TitleMenu::kLevelGrid ? h - bar - 128.0f : h);
+  if (title.levelGrid != nullptr) {
+    EXPECT_EQ(title.levelGrid->isVisible(), page == TitleMenu::kLevelGrid);
+  }
+}
+
+TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
+  // Each case: the page moves, with the frames run before each; the page it ends on.
+  enum Move { kStart, kBack, kClassicTile };
+  struct Step {
+    int framesBefore;
+    Move move;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int page;
+  };
+  const Case cases[] = {
+      {"start, back, start within 0.1 s", {{0, kStart}, {3, kBack}, {3, kStart}}, TitleMenu::kModePage},
+      {"start, back", {{0, kStart}, {3, kBack}}, TitleMenu::kMainPage},
+      {"start, back, start, back", {{0, kStart}, {2, kBack}, {2, kStart}, {2, kBack}}, TitleMenu::kMainPage},
+      {"a tile while the page comes in", {{0, kStart}, {2, kClassicTile}}, TitleMenu::kLevelGrid},
+      {"back from the grid, then a tile",
+       {{0, kStart}, {80, kClassicTile}, {80, kBack}, {3, kClassicTile}},
+       TitleMenu::kLevelGrid},
+      {"a tile, back at once", {{0, kStart}, {80, kClassicTile}, {2, kBack}}, TitleMenu::kModePage},
+      {"a tile, back, back", {{0, kStart}, {80, kClassicTile}, {2, kBack}, {2, kBack}}, TitleMenu::kMainPage},
+  };
+  readLevels();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director().reset();
+    runTitle();
+    for (const Step& step : c.steps) {
+      runFrames(step.framesBefore);
+      switch (step.move) {
+        case kStart:
+          title->enterSubmenu();
+          break;
+        case kBack:
+          title->menuBackPressed();
+          break;
+        case kClassicTile:
+          title->selectCategory(0);
+          break;
+      }
+    }
+    runFrames(120);
+    expectPageRow(*title, c.page);
+  }
+}
+
+TEST_F(TitlePagesTest, TheBottomStripSwallowsTouchesOverASlot) {
+  markDone("c", 30);  // every section open
+  openGrid(0);
+  runFrames(90);
+  // A point of the strip (the bottom 128 points) over an open slot.
+  std::optional<engine::Vec2> point;
+  for (float y = 120.0f; y > 0.0f && !point; y -= 8.0f) {
+    const engine::Vec2 at{480.0f, y};
+    if (const engine::Sprite* hit = grid->slotAt(at); hit != nullptr && grid->isMapDone(hit->getTag()))
+      point = at;
+  }
+  ASSERT_TRUE(point.has_value());
+  tap(*point);
+  runFrames(3);
+  EXPECT_FALSE(grid->isScheduled(TitleSubmenu::kTaggingItemKey));
+  EXPECT_EQ(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+  // Just above the strip the grid takes taps as ever.
+  const engine::Vec2 above = onScreen(0);
+  ASSERT_GT(above.y, 128.0f);
+  tap(above);
+  runFrames(1);
+  EXPECT_NE(title->getChildByTag(TitleMenu::kLoadingOverlayTag), nullptr);
+}
+
+TEST_F(TitlePagesTest, TheLitStripButtonIsAlwaysTheSelectedDifficultys) {
+  openGrid(0);
+  runFrames(30);
+  const float y = 1706.0f - title->topBar->getContentSize().height - 64.0f;
+  const engine::Vec2 normal{240.0f, y}, hardcore{720.0f, y}, off{480.0f, 600.0f};
+  auto lit = [this] { return std::pair{title->isModeToggleLit(false), title->isModeToggleLit(true)}; };
+  ASSERT_EQ(lit(), std::pair(true, false));
+  // A press on the lit button that slides off keeps it lit.
+  touch(normal);
+  director().getEventDispatcher().dispatchTouchMoved(off);
+  release(off);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 0);
+  // A press on the other one that slides off changes nothing either.
+  touch(hardcore);
+  director().getEventDispatcher().dispatchTouchMoved(off);
+  release(off);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  // A tap switches the light with the difficulty, also a second time.
+  for (int i = 0; i < 2; ++i) {
+    tap(hardcore);
+    EXPECT_EQ(lit(), std::pair(false, true));
+    EXPECT_EQ(MapReader::getInstance()->selectedCategory, 16);
+  }
+  tap(normal);
+  EXPECT_EQ(lit(), std::pair(true, false));
+  EXPECT_EQ(MapReader::getInstance()->selectedCategory, 0);
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_P(BackDuringTheWinningAnimation, StoresTheClearBeforeTheSceneGoes) {
 
 INSTANTIATE_TEST_SUITE_P(Leaving, BackDuringTheWinningAnimation,
                          ::testing::Values(LeaveCase{"BackButton", false}, LeaveCase{"BackKey", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- a map switch meets flying balls and the game-over box -------------------------------------
 
@@ -156,7 +156,7 @@ TEST_P(SkipWithABallInFlight, RemovesItSoNothingOfTheOldMapTouchesTheNext) {
 
 INSTANTIATE_TEST_SUITE_P(Switching, SkipWithABallInFlight,
                          ::testing::Values(FlyingCase{"OntoAnOpenMap", 0}, FlyingCase{"OntoADeadlyRing", 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(OverlapTest, SkipWhileTheGameOverBoxIsUpClosesItAndTheNextMapStartsFresh) {
   play(3);

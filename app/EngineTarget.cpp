@@ -1,5 +1,6 @@
 #include "app/EngineTarget.h"
 
+#include "app/PlayCommand.h"
 #include "app/SceneFields.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/ScriptedHost.h"
@@ -72,6 +73,10 @@ void EngineTarget::describeScene(JsonWriter& json) const {
 
 bool EngineTarget::setHostAnswer(const std::string& name, const std::string& value) {
   return host_ != nullptr && host_->set(name, value);
+}
+
+std::string EngineTarget::play(int category, int position) {
+  return playLevelSlot(category, position);
 }
 
 void shutDownEngine() {

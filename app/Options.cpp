@@ -157,6 +157,8 @@ std::string helpText() {
       "  shot FILE      write the current frame as a PNG\n"
       "  state          print one JSON line describing the running scene\n"
       "  host NAME VAL  change a scripted host answer\n"
+      "  play C P       from the title: what a tap on slot P (0-based) of the level grid\n"
+      "                 of mode C (0-3, 16-19) does; a locked or missing slot is an error\n"
       "  quit           end the main loop\n";
   return text;
 }

@@ -12,6 +12,7 @@
 #include "app/DesktopShell.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "app/SolverCommand.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DesktopHost.h"
 #include "engine/platform/FileUtils.h"
@@ -117,6 +118,8 @@ std::vector<std::string> assetFolderCandidates(const Options& options, const std
 }
 
 int runProgram(const Options& options, const std::string& executablePath, const ApplicationFactory& factory) {
+  if (options.solvePath) return runSolve(options, executablePath);
+  if (options.replayPath) return runReplay(options, executablePath);
   if (options.headless) chooseHeadlessDrivers();
   setUpAssets(options, executablePath);
   setUpStore(options);

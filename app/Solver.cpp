@@ -59,6 +59,7 @@ public:
     // A quick search first; when it finds nothing, a thorough one decides.
     for (const bool thorough : {false, true}) {
       dropped_ = false;
+      unproven_ = false;
       Plan root;
       root.progress = start.progress;
       root.readyFrame = start.unlockFrame;
@@ -92,13 +93,13 @@ public:
                        beam.empty() ? -1 : beam.front().progress.work());
         }
       }
-      if (!dropped_ && thorough) {
+      if (!dropped_ && !unproven_ && thorough) {
         answer.clearable = false;
         answer.note = "no tap makes progress any more";
         return answer;
       }
     }
-    answer.note = "the search dropped states it could not follow";
+    answer.note = "no plan found";
     return answer;
   }
 
@@ -153,6 +154,12 @@ private:
         found.push_back(std::move(child));
       }
     }
+    if (found.empty() && !clearAt) {
+      // A dead end is certain only when every moment of the horizon kills.
+      const bool allKill = std::all_of(scan.effects.begin(), scan.effects.end(),
+                                       [](ShotScan::Effect effect) { return effect == ShotScan::Kills; });
+      if (!allKill || !thorough) unproven_ = true;
+    }
     if (clearAt) {
       Plan cleared;
       cleared.taps = plan.taps;
@@ -193,10 +200,11 @@ private:
     for (Plan& plan : plans) {
       const bool seen = std::any_of(kept.begin(), kept.end(),
                                     [&](const Plan& other) { return other.progress == plan.progress; });
-      if (seen) continue;
-      if (static_cast<int>(kept.size()) >= width) {
-        dropped_ = true;
-        break;
+      // Plans told apart only by timing are one state here; that loses
+      // nothing only once no ball is left.
+      if (seen || static_cast<int>(kept.size()) >= width) {
+        if (plan.progress.balls != 0) dropped_ = true;
+        continue;
       }
       kept.push_back(std::move(plan));
     }
@@ -208,7 +216,8 @@ private:
   SolverLimits limits_;
   Clock::time_point deadline_;
   bool timedOut_ = false;
-  bool dropped_ = false;  // a state was left out of the beam
+  bool dropped_ = false;   // a plan with balls left was merged with another or left out of the beam
+  bool unproven_ = false;  // a plan ended where not every tap kills
   int clearFrame_ = 0;
   int runs_ = 0;
 };
@@ -238,6 +247,20 @@ Difficulty measureDifficulty(int category, int position, const MapAnswer& answer
   // Every frame of each tap's window, tried one by one after the plan's earlier taps.
   std::vector<ShotScan> scans;
   for (std::size_t k = 0; k < answer.taps.size() && k < answer.scans.size(); ++k) {
+    const ShotScan& searched = answer.scans[k];
+    const auto frameByFrame =
+        static_cast<std::size_t>(std::max(window, searched.chosenFrame - searched.firstFrame + 1));
+    if (searched.effects.size() >= frameByFrame &&
+        std::all_of(searched.tried.begin(),
+                    searched.tried.begin() + static_cast<std::ptrdiff_t>(frameByFrame),
+                    [](bool tried) { return tried; })) {
+      // The search already tried every frame of this window.
+      ShotScan scan = searched;
+      scan.effects.resize(frameByFrame);
+      scan.tried.resize(frameByFrame);
+      scans.push_back(std::move(scan));
+      continue;
+    }
     std::vector<int> taps(answer.taps.begin(), answer.taps.begin() + static_cast<std::ptrdiff_t>(k));
     const MapProgress before = SolverStage::run(category, position, taps, 0, true).progress;
     ShotScan scan;

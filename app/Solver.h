@@ -66,11 +66,13 @@ struct SolverLimits {
 /// and the `beamWidth` with least left go on. A tap that clears ends the
 /// search. The quick pass stops a window once `beamWidth` states are found;
 /// when it finds no clear, a thorough pass tries every frame of the horizon
-/// with a beam four times as wide. The answer is false when in that pass every
-/// plan ran into a state from which no tap within the horizon makes progress
-/// (or no ball is left) and no state was dropped for the beam's width; states
-/// are told apart by what is left, not by the rings' angles. It is undecided
-/// when the budget ran out or states were dropped.
+/// with a beam four times as wide. The answer is false only when that pass
+/// followed every plan (none merged with another of the same state or left
+/// out of the beam, but plans with no ball left) and each ended where no ball
+/// is left or where every moment of the horizon kills. It is undecided
+/// otherwise, and when the budget ran out. With the environment
+/// variable YULOX_SOLVER_TRACE set, each step of the beam and each dead end is
+/// printed on standard error.
 [[nodiscard]] MapAnswer solveMap(int category, int position, const SolverLimits& limits);
 
 /// Difficulty figures of a found plan (`answer.clearable` true): each tap's

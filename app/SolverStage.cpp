@@ -32,6 +32,8 @@ constexpr unsigned kRunSeed = 1;
 constexpr engine::Size kScreen{1080.0f, 1920.0f};
 constexpr float kFrameTime = 1.0f / static_cast<float>(SolverStage::kFramesPerSecond);
 
+long long frameCount = 0;  // frames run by SolverStage in this process
+
 engine::Director& director() {
   return engine::Director::getInstance();
 }
@@ -160,6 +162,7 @@ RunResult SolverStage::run(int category, int position, const std::vector<int>& t
     }
     const std::size_t ballsBefore = game->ballsNode->getChildrenCount();
     director().mainLoopStep(kFrameTime);
+    ++frameCount;
     result.frame = frame;
     if (tapping) {
       events.dispatchTouchEnded(kTapPoint);
@@ -185,6 +188,10 @@ RunResult SolverStage::run(int category, int position, const std::vector<int>& t
   }
   if (result.end != RunEnd::Cleared) result.progress = progressOf(*game);
   return result;
+}
+
+long long SolverStage::framesRun() {
+  return frameCount;
 }
 
 std::optional<int> SolverStage::playOffset(int category, int position) {

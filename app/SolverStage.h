@@ -82,6 +82,9 @@ public:
   /// the slot cannot be played (locked, missing) or never takes a shot.
   [[nodiscard]] static std::optional<int> playOffset(int category, int position);
 
+  /// Frames run by this stage in this process so far (for throughput figures).
+  [[nodiscard]] static long long framesRun();
+
   /// The progress of `game` now.
   [[nodiscard]] static MapProgress progressOf(const HelloWorld& game);
   /// True when a tap before the next frame would fire a shot.

@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayCommand.h"
 #include "app/Solver.h"
 #include "app/SolverReport.h"
 #include "app/SolverStage.h"
+#include "engine/runtime/Director.h"
+#include "game/HelloWorld.h"
 #include "level/GameMode.h"
+#include "menu/TitleMenu.h"
 
 namespace app {
 namespace {
@@ -102,6 +106,25 @@ TEST_F(SolverTest, DifficultyOfAnOpenMapAndOfATightOne) {
   EXPECT_LT(term.lowestSafeShare, 1.0);  // a shot into the inner ring, or the deadly segment, kills
   EXPECT_LE(term.narrowestWindowFrames, open.narrowestWindowFrames);
   EXPECT_DOUBLE_EQ(term.narrowestWindowMs, term.narrowestWindowFrames * 1000.0 / 60.0);
+}
+
+// The driver's `play` on the same stage: the fixture's classic list has a
+// second section at position 6 that needs two maps done.
+TEST_F(SolverTest, PlayOpensAnOpenSlotAndRefusesTheRest) {
+  engine::Director& director = engine::Director::getInstance();
+  EXPECT_EQ(playLevelSlot(GameMode::classic, 0), "play: the title scene is not showing");
+  director.runWithScene(TitleMenu::createScene());
+  director.mainLoopStep(1.0f / 60.0f);
+  EXPECT_EQ(playLevelSlot(GameMode::classic, 6), "play: slot 6 of mode 0 is locked");
+  EXPECT_EQ(playLevelSlot(GameMode::classic, 7), "play: mode 0 has 7 maps, no slot 7");
+  EXPECT_EQ(playLevelSlot(GameMode::classicExpert, 0), "play: mode 16 has 0 maps, no slot 0");
+  EXPECT_EQ(playLevelSlot(5, 0), "play: 5 names no game mode");
+  ASSERT_EQ(playLevelSlot(GameMode::termination, 0), "");
+  for (int frame = 0; frame < 90; ++frame) director.mainLoopStep(1.0f / 60.0f);
+  ASSERT_NE(currentScene, nullptr);
+  EXPECT_TRUE(currentScene->isRunning());
+  EXPECT_TRUE(currentScene->isTermination);  // the map of termination slot 0 is being built
+  EXPECT_EQ(playLevelSlot(GameMode::classic, 0), "play: the title scene is not showing");
 }
 
 TEST(SolverRecordTest, ARecordReadsBackWhatWasWritten) {

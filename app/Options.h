@@ -43,6 +43,7 @@ struct Options {
   std::string proofsDir;                  // --proofs DIR: each proof also written to DIR; "" = none
   bool solveRecords = false;              // --solve-records: one record line per map, for --jobs
   std::optional<std::string> replayPath;  // --replay PROOF: a proof played in a window in real time
+  bool realTime = false;  // a windowed script waits for the wall clock at each frame (--replay)
 
   bool operator==(const Options&) const = default;
 

@@ -101,6 +101,7 @@ std::vector<Slot> candidatesBefore(const MapReader& reader, Slot target) {
   const int count = static_cast<int>(reader.worlds.front()->getMapsByCategory(mode).size());
   const int end = GameMode::isNormal(target.category) ? target.position : count;
   std::vector<Slot> before;
+  before.reserve(static_cast<std::size_t>(std::max(end, 0)));
   for (int position = 0; position < end; ++position) before.push_back({mode, position});
   return before;
 }
@@ -208,6 +209,7 @@ std::map<Slot, SolvedMap> solveInChildren(const MapReader& reader, const std::ve
       }
     }
     std::vector<pollfd> polls;
+    polls.reserve(running.size());
     for (const Child& child : running) polls.push_back({child.out, POLLIN, 0});
     if (poll(polls.data(), polls.size(), -1) < 0 && errno != EINTR) break;
     for (std::size_t i = running.size(); i-- > 0;) {
@@ -384,6 +386,7 @@ int runReplay(const Options& options, const std::string& executablePath) {
   Options play = options;
   play.scriptPath = options.replayPath;
   play.replayPath.reset();
+  play.realTime = true;
   std::filesystem::path fresh;
   if (play.dataDir.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "yulox-replay-XXXXXX").string();

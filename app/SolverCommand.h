@@ -21,7 +21,7 @@ namespace app {
 [[nodiscard]] int runSolve(const Options& options, const std::string& executablePath);
 
 /// `yulox --replay PROOF`: plays the proof script in the game's window at
-/// fixed 1/60 s frames, each drawn (real time on a 60 Hz screen), on a fresh
+/// fixed 1/60 s frames, each drawn and held to the wall clock, on a fresh
 /// store in a temporary folder unless --data is given. Returns the exit
 /// status of the run.
 [[nodiscard]] int runReplay(const Options& options, const std::string& executablePath);

@@ -56,15 +56,19 @@ public:
       answer.note = "the map never takes a shot";
       return answer;
     }
-    // A quick search first; when it finds nothing, a thorough one decides.
-    for (const bool thorough : {false, true}) {
+    // A quick search first; when it finds nothing, a thorough one decides;
+    // when that is undecided, a last quick one follows other timings: of
+    // plans that leave the same, the latest.
+    for (const int pass : {0, 1, 2}) {
+      const bool thorough = pass == 1;
+      latest_ = pass == 2;
       dropped_ = false;
       unproven_ = false;
       Plan root;
       root.progress = start.progress;
       root.readyFrame = start.unlockFrame;
       std::vector<Plan> beam{root};
-      const int width = thorough ? limits_.beamWidth * 4 : limits_.beamWidth;
+      const int width = thorough ? limits_.beamWidth * 4 : limits_.beamWidth * (latest_ ? 2 : 1);
       for (int shot = 0; shot < limits_.maxShots && !beam.empty(); ++shot) {
         std::vector<Plan> next;
         for (const Plan& plan : beam) {
@@ -189,12 +193,13 @@ private:
     return count;
   }
 
-  /// The `width` plans with least left, one per state (the earliest), in a
+  /// The `width` plans with least left, one per state (the earliest, or the
+  /// latest in the last pass), in a
   /// fixed order; notes when a state had to be dropped.
   std::vector<Plan> keepBest(std::vector<Plan> plans, int width) {
-    std::stable_sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) {
+    std::stable_sort(plans.begin(), plans.end(), [this](const Plan& a, const Plan& b) {
       if (a.progress.work() != b.progress.work()) return a.progress.work() < b.progress.work();
-      return a.readyFrame < b.readyFrame;
+      return latest_ ? a.readyFrame > b.readyFrame : a.readyFrame < b.readyFrame;
     });
     std::vector<Plan> kept;
     for (Plan& plan : plans) {
@@ -218,6 +223,7 @@ private:
   bool timedOut_ = false;
   bool dropped_ = false;   // a plan with balls left was merged with another or left out of the beam
   bool unproven_ = false;  // a plan ended where not every tap kills
+  bool latest_ = false;    // of plans that leave the same, keep the latest
   int clearFrame_ = 0;
   int runs_ = 0;
 };

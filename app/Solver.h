@@ -69,8 +69,10 @@ struct SolverLimits {
 /// with a beam four times as wide. The answer is false only when that pass
 /// followed every plan (none merged with another of the same state or left
 /// out of the beam, but plans with no ball left) and each ended where no ball
-/// is left or where every moment of the horizon kills. It is undecided
-/// otherwise, and when the budget ran out. With the environment
+/// is left or where every moment of the horizon kills. Otherwise a last quick
+/// pass keeps, of plans that leave the same, the latest, in a beam twice as
+/// wide; when it finds no clear either, or the budget ran out, the answer is
+/// undecided. With the environment
 /// variable YULOX_SOLVER_TRACE set, each step of the beam and each dead end is
 /// printed on standard error.
 [[nodiscard]] MapAnswer solveMap(int category, int position, const SolverLimits& limits);

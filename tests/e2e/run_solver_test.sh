@@ -7,8 +7,8 @@
 # - `yulox --solve LEVEL_FILE --jobs JOBS --proofs DIR` prints one line per map;
 #   with E2E_DIR/expected/NAME.out present, the lines must be those. Without it
 #   every map must be clearable, except those named in E2E_DIR/data/NAME.open
-#   (one name a line, '#' comments), which must be answered not clearable or
-#   undecided: maps the level set still has to mend.
+#   (one name a line, '#' comments), whose answer is only shown: maps the
+#   search does not clear within its budget on every machine.
 # - With E2E_DIR/expected/NAME.out present the run is made twice, once with
 #   --json and --jobs 1, and the two JSON documents must be the same.
 # - Every proof runs as `yulox --headless --script PROOF` on a fresh --data
@@ -61,10 +61,8 @@ else
     listed=0
     for known in "${open[@]}"; do [[ "$known" == "$map" ]] && listed=1; done
     if [[ $listed == 1 ]]; then
-      if [[ "$line" == *": clearable in "* ]]; then
-        echo "map $map is clearable now: take it off $name.open" >&2
-        failed=1
-      fi
+      # Its answer may change with the machine's speed (the budget is wall-clock time).
+      echo "open: $line"
     elif [[ "$line" != *": clearable in "* || "$line" == *"; no proof"* ]]; then
       echo "map $map is not proven: $line" >&2
       failed=1

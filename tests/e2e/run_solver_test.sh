@@ -30,9 +30,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 make_work_folder
 make_assets_folder "$work" "$levels"
 
+# The search's time per map (wall clock): YULOX_SOLVER_BUDGET, default 60 s.
+budget=${YULOX_SOLVER_BUDGET:-60}
 failed=0
 status=0
-run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --jobs "$jobs" --proofs "$work/proofs" \
+run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --jobs "$jobs" --budget "$budget" --proofs "$work/proofs" \
   >"$work/out" 2>"$work/err" || status=$?
 cat "$work/out"
 echo "exit $status"
@@ -43,8 +45,8 @@ if [[ -f "$expected" ]]; then
   if [[ "${YULOX_UPDATE_EXPECTED:-}" == 1 ]]; then cp "$work/answers" "$expected"; fi
   diff -u "$expected" "$work/answers" || failed=1
   # The same file gives the same document, in one process or many.
-  run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --json --jobs 1 >"$work/json1" 2>/dev/null || true
-  run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --json --jobs "$jobs" >"$work/json2" 2>/dev/null || true
+  run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --json --jobs 1 --budget "$budget" >"$work/json1" 2>/dev/null || true
+  run_headless "$work" "$yulox" --assets "$work/assets" --solve "$levels" --json --jobs "$jobs" --budget "$budget" >"$work/json2" 2>/dev/null || true
   if ! cmp -s "$work/json1" "$work/json2" || [[ ! -s "$work/json1" ]]; then
     echo "the JSON documents of two runs differ (or are empty)" >&2
     failed=1

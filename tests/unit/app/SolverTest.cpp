@@ -26,7 +26,7 @@ protected:
 
   static SolverLimits limits() {
     SolverLimits limits;
-    limits.budgetSeconds = 60.0;
+    limits.budgetSeconds = 600.0;  // the answers, not the budget, are tested (sanitizer builds are slow)
     return limits;
   }
 };

@@ -8,6 +8,7 @@
 #include "app/AppFactory.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "app/FramePacer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/DesktopWindow.h"
@@ -133,7 +134,11 @@ int runDesktop(const Options& options, ScriptedHost* host, const ApplicationFact
         {[&] { window->toggleFullscreen(); }, [&] { return window->getDrawableSize(); }}, *application);
     if (options.scriptPath) {
       // The script drives the window: fixed frames, each drawn, events polled after each.
-      EngineTarget target(window->getRenderer(), host, [&] { window->pollEvents(std::ref(handler)); });
+      FramePacer pacer(std::chrono::microseconds(1000000 / Driver::kFramesPerSecond));
+      EngineTarget target(window->getRenderer(), host, [&] {
+        window->pollEvents(std::ref(handler));
+        if (options.realTime) pacer.wait();
+      });
       Driver driver(target, std::cout, std::cerr);
       status = driver.runFile(*options.scriptPath);
     } else {

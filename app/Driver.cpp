@@ -92,6 +92,8 @@ std::string Driver::execute(const DriverCommand& command) {
     case Kind::Quit:
       target_.endMainLoop();
       return {};
+    case Kind::Play:
+      return target_.play(command.category, command.position);
   }
   return {};
 }

@@ -47,6 +47,14 @@ public:
   virtual void describeScene(JsonWriter& json) const = 0;
   /// Changes a scripted host answer; false (with a message) for a bad one.
   [[nodiscard]] virtual bool setHostAnswer(const std::string& name, const std::string& value) = 0;
+  /// Does what a tap on slot `position` of the level grid of mode `category`
+  /// (world 0) does; returns an error message or "". A target without a title
+  /// scene has no grid.
+  [[nodiscard]] virtual std::string play(int category, int position) {
+    (void)category;
+    (void)position;
+    return "play: no level grid here";
+  }
 };
 
 /// Runs driver scripts against a target with a fixed frame time.

@@ -18,12 +18,19 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommandTable[] = {
-    {"frames", Kind::Frames, "N", 1},      {"wait", Kind::Wait, "S", 1},
-    {"tap", Kind::Tap, "X Y", 2},          {"down", Kind::Down, "X Y", 2},
-    {"move", Kind::Move, "X Y", 2},        {"up", Kind::Up, "X Y", 2},
-    {"click", Kind::Click, "PX PY", 2},    {"key", Kind::Key, "NAME", 1},
-    {"shot", Kind::Shot, "FILE", 1},       {"state", Kind::State, "", 0},
-    {"host", Kind::Host, "NAME VALUE", 2}, {"quit", Kind::Quit, "", 0},
+    {"frames", Kind::Frames, "N", 1},
+    {"wait", Kind::Wait, "S", 1},
+    {"tap", Kind::Tap, "X Y", 2},
+    {"down", Kind::Down, "X Y", 2},
+    {"move", Kind::Move, "X Y", 2},
+    {"up", Kind::Up, "X Y", 2},
+    {"click", Kind::Click, "PX PY", 2},
+    {"key", Kind::Key, "NAME", 1},
+    {"shot", Kind::Shot, "FILE", 1},
+    {"state", Kind::State, "", 0},
+    {"host", Kind::Host, "NAME VALUE", 2},
+    {"quit", Kind::Quit, "", 0},
+    {"play", Kind::Play, "CATEGORY POSITION", 2},
 };
 
 struct KeyName {
@@ -117,6 +124,15 @@ std::string readArguments(DriverCommand& command, std::string_view word,
       command.name = args[0];
       command.value = args[1];
       return {};
+    case Kind::Play: {
+      const auto category = parseNumber<int>(args[0]);
+      if (!category) return badNumber(word, "a game mode CATEGORY", args[0]);
+      const auto position = parseNumber<int>(args[1]);
+      if (!position || *position < 0) return badNumber(word, "a list POSITION >= 0", args[1]);
+      command.category = *category;
+      command.position = *position;
+      return {};
+    }
     case Kind::State:
     case Kind::Quit:
       return {};

@@ -1,6 +1,7 @@
 #include "app/EngineTarget.h"
 
 #include "app/DrawnFields.h"
+#include "app/PlayCommand.h"
 #include "app/SceneFields.h"
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
@@ -77,6 +78,10 @@ void EngineTarget::describeScene(JsonWriter& json) const {
 
 bool EngineTarget::setHostAnswer(const std::string& name, const std::string& value) {
   return host_ != nullptr && host_->set(name, value);
+}
+
+std::string EngineTarget::play(int category, int position) {
+  return playLevelSlot(category, position);
 }
 
 void shutDownEngine() {

@@ -33,6 +33,8 @@ public:
   [[nodiscard]] std::string getSceneName() const override;
   void describeScene(JsonWriter& json) const override;
   [[nodiscard]] bool setHostAnswer(const std::string& name, const std::string& value) override;
+  /// See `playLevelSlot`.
+  [[nodiscard]] std::string play(int category, int position) override;
 
 private:
   engine::Renderer& renderer_;

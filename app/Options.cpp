@@ -28,6 +28,14 @@ constexpr OptionInfo kOptionTable[] = {
     {"--host", "NAME=VALUE", "a scripted host answer, e.g. banner=0.1 (repeatable)"},
     {"--log-host", "", "prints each host call as one JSON line on standard output"},
     {"--url", "URL", "the game's web page (http or https), opened by the heart and rating buttons"},
+    {"--solve", "FILE", "searches taps that clear each map of the level file FILE (see below)"},
+    {"--map", "NAME", "with --solve: only the map NAME (repeatable)"},
+    {"--json", "", "with --solve: one JSON document instead of one line per map"},
+    {"--jobs", "N", "with --solve: N maps searched at once, in child processes (1 to 64)"},
+    {"--budget", "SECONDS", "with --solve: search time per map before it is undecided (default 60)"},
+    {"--proofs", "DIR", "with --solve: writes each proof to DIR/CATEGORY-POSITION-NAME.proof"},
+    {"--solve-records", "", "with --solve: one record line per map (what --jobs reads from its children)"},
+    {"--replay", "PROOF", "plays a proof script of --solve in a window, in real time, on a fresh store"},
     {"--help", "", "prints this help and exits"},
     {"--version", "", "prints the version and exits"},
 };
@@ -93,6 +101,30 @@ std::string applyOption(Options& options, std::string_view name, std::string_vie
   } else if (name == "--url") {
     if (!DesktopHost::isWebUrl(std::string(argument))) return quoted("an http or https URL");
     options.url = argument;
+  } else if (name == "--solve") {
+    if (argument.empty()) return quoted("a level file");
+    options.solvePath = std::string(argument);
+  } else if (name == "--map") {
+    if (argument.empty()) return quoted("a map name");
+    options.solveMaps.emplace_back(argument);
+  } else if (name == "--json") {
+    options.json = true;
+  } else if (name == "--jobs") {
+    const auto jobs = parseWhole<int>(argument);
+    if (!jobs || *jobs < 1 || *jobs > 64) return quoted("a number of jobs 1 to 64");
+    options.jobs = *jobs;
+  } else if (name == "--budget") {
+    const auto budget = parseWhole<double>(argument);
+    if (!budget || !(*budget > 0.0) || *budget > 86400.0) return quoted("seconds above 0 (at most 86400)");
+    options.budget = *budget;
+  } else if (name == "--proofs") {
+    if (argument.empty()) return quoted("a folder");
+    options.proofsDir = argument;
+  } else if (name == "--solve-records") {
+    options.solveRecords = true;
+  } else if (name == "--replay") {
+    if (argument.empty()) return quoted("a proof script");
+    options.replayPath = std::string(argument);
   } else if (name == "--help") {
     options.help = true;
   } else if (name == "--version") {
@@ -152,7 +184,15 @@ std::string helpText() {
   text +=
       "\nLevel tools (run alone, then exit):\n"
       "  --dump-levels FILE    prints the worlds, maps and separators of a level file\n"
-      "  --check-levels FILE   checks a level file and reports errors and warnings\n";
+      "  --check-levels FILE   checks a level file and reports errors and warnings\n"
+      "\nThe solver: yulox --solve FILE [--map NAME]... [--json] [--jobs N] [--budget SECONDS]\n"
+      "  searches, with the game scene itself at 1/60 s frames, taps that clear each map\n"
+      "  of world 0. One line per map: clearable (with its shots and difficulty), not\n"
+      "  clearable (no tap can make progress any more) or undecided (budget out). Each\n"
+      "  cleared map has a proof: a driver script that, run with --headless --script on a\n"
+      "  fresh --data folder and FILE as the assets' maps.xml, goes through the title\n"
+      "  with 'play' and clears the map. Exit 0: all clearable; 1: any not or undecided;\n"
+      "  2: a file or option error.\n";
   text +=
       "\nScript commands, one a line ('#' starts a comment):\n"
       "  frames N       run N frames\n"
@@ -166,6 +206,8 @@ std::string helpText() {
       "  shot FILE      write the current frame as a PNG\n"
       "  state          print one JSON line describing the running scene\n"
       "  host NAME VAL  change a scripted host answer\n"
+      "  play C P       from the title: what a tap on slot P (0-based) of the level grid\n"
+      "                 of mode C (0-3, 16-19) does; a locked or missing slot is an error\n"
       "  quit           end the main loop\n";
   return text;
 }

@@ -14,6 +14,7 @@
 #include "app/DesktopShell.h"
 #include "app/Driver.h"
 #include "app/EngineTarget.h"
+#include "app/SolverCommand.h"
 #include "common/Screen.h"
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
@@ -123,6 +124,8 @@ std::vector<std::string> assetFolderCandidates(const Options& options, const std
 }
 
 int runProgram(const Options& options, const std::string& executablePath, const ApplicationFactory& factory) {
+  if (options.solvePath) return runSolve(options, executablePath);
+  if (options.replayPath) return runReplay(options, executablePath);
   if (options.headless) chooseHeadlessDrivers();
   setUpAssets(options, executablePath);
   setUpStore(options);

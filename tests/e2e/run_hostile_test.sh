@@ -28,7 +28,8 @@ cp "$fixture" "$work/$name.xml"
 
 # A memory cap: 1 GB of resident memory under the address sanitizer (which
 # reserves far more address space than it uses), else 2 GB of address space.
-if ldd "$yulox" 2>/dev/null | grep -q libasan; then
+# (The output is taken whole: under pipefail, grep -q stopping early could end ldd with SIGPIPE.)
+if [[ "$(ldd "$yulox" 2>/dev/null || true)" == *libasan* ]]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1024"
 else
   ulimit -v 2097152

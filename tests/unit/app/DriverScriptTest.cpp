@@ -35,6 +35,12 @@ DriverCommand key(engine::KeyCode code) {
   c.key = code;
   return c;
 }
+DriverCommand play(int category, int position) {
+  DriverCommand c = command(Kind::Play);
+  c.category = category;
+  c.position = position;
+  return c;
+}
 DriverCommand named(Kind kind, std::string name, std::string value = {}) {
   DriverCommand c = command(kind);
   c.name = std::move(name);
@@ -74,6 +80,8 @@ TEST(DriverScriptTest, ParsesEveryCommandBlankAndCommentLines) {
       {"state", command(Kind::State)},
       {"host banner 0.25", named(Kind::Host, "banner", "0.25")},
       {"quit", command(Kind::Quit)},
+      {"play 0 12", play(0, 12)},
+      {"play 19 0", play(19, 0)},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -120,6 +128,9 @@ TEST(DriverScriptTest, ReportsWhatIsWrongWithALine) {
       {"state now", "state: expected 'state', got 1 argument"},
       {"host banner", "host: expected 'host NAME VALUE', got 1 argument"},
       {"quit 0", "quit: expected 'quit', got 1 argument"},
+      {"play 0", "play: expected 'play CATEGORY POSITION', got 1 argument"},
+      {"play classic 1", "play: expected a game mode CATEGORY, got 'classic'"},
+      {"play 0 -1", "play: expected a list POSITION >= 0, got '-1'"},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.line);

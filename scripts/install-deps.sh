@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config
           libexpat1-dev libsqlite3-dev)
 # --web: the browser build and its browser test (scripts/web.sh).
 if [[ "${1:-}" == "--web" ]]; then
-  packages=(cmake ninja-build pkg-config dpkg-dev tcl emscripten chromium chromium-driver python3-selenium)
+  packages=(cmake ninja-build pkg-config dpkg-dev tcl emscripten chromium chromium-driver python3-selenium python3-pil)
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3

@@ -8,14 +8,18 @@
 #   bash scripts/web.sh --serve    build, then serve build/web on 127.0.0.1
 #                                  (port $YULOX_WEB_PORT, default 8080) and
 #                                  print the address
+#   bash scripts/web.sh --test     build, then run the browser test
+#                                  (tests/web/browser_test.py, headless Chromium)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 serve=0
+test=0
 for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
-    *) echo "web: unknown option $arg (only --serve)" >&2; exit 2 ;;
+    --test) test=1 ;;
+    *) echo "web: unknown option $arg (--serve or --test)" >&2; exit 2 ;;
   esac
 done
 
@@ -36,8 +40,13 @@ cmake --build build/web --target yulox -j "${YULOX_WEB_JOBS:-$(nproc)}"
 cp build/web/app/index.html build/web/app/yulox.js build/web/app/yulox.wasm build/web/app/yulox.data build/web/
 echo "web: the game is in build/web (index.html)"
 
+if [[ $test -eq 1 ]]; then
+  # Debian's python has Debian's selenium, whatever python3 the PATH finds first.
+  /usr/bin/python3 tests/web/browser_test.py build/web
+fi
+
 if [[ $serve -eq 1 ]]; then
   port="${YULOX_WEB_PORT:-8080}"
   echo "web: serving on http://127.0.0.1:$port/ (Ctrl-C ends it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
+  exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
 fi

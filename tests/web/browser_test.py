@@ -5,7 +5,8 @@ Serves a built page folder (build/web) on 127.0.0.1 and checks, in order: the
 page loads and the title shows (canvas pixels of the title's colours); a
 mouse click on the start button opens the game-mode menu; a driver script in
 the `script` query parameter clears the first classic map; a reload shows that
-map done in the level grid; the browser console shows no error throughout.
+map done in the level grid; a browser without storage plays on with one note
+on the page; the browser console shows no error throughout.
 With --frame-times it also prints the mean frame time of the title and of a
 busy map (driver frames, each drawn). Exits 0 when every check passes, 1 with
 "browser-test: FAIL ..." lines otherwise.
@@ -202,6 +203,17 @@ def main():
         grid = page.run(TO_CLASSIC_GRID + "state")
         states = grid[-1]["grid"]["states"] if grid and grid[-1].get("grid") else ""
         check(states.startswith("do"), "after a reload the first map shows done (grid %s...)" % states[:8])
+
+        # 5. A browser that refuses storage: the game plays on, with one note on the page.
+        page.collect_console()
+        script = browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(window, 'indexedDB', {value: undefined});"})
+        page.load(base)
+        refused = page.run("wait 1\nstate")
+        note = browser.find_element(By.ID, "note")
+        check(refused and refused[-1]["scene"] == "title" and note.is_displayed() and "progress" in note.text,
+              "without storage the title runs and one note shows (%r)" % note.text)
+        browser.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script["identifier"]})
 
         if args.frame_times:
             page.run("tap 130 1098.7\nwait 2.5\ntap 480 400\nwait 0.3")

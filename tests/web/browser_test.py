@@ -3,9 +3,10 @@
 
 Serves a built page folder (build/web) on 127.0.0.1 and checks, in order: the
 page loads and the title shows (canvas pixels of the title's colours); a
-mouse click on the start button opens the game-mode menu; a driver script in
+mouse click on the start button opens the game-mode menu and the browser's back
+navigation goes back to the main page; a driver script in
 the `script` query parameter clears the first classic map; a reload shows that
-map done in the level grid; a browser without storage plays on with one note
+map done in the level grid; a hidden tab pauses the game; a browser without storage plays on with one note
 on the page; the browser console shows no error throughout.
 With --frame-times it also prints the mean frame time of the title and of a
 busy map (driver frames, each drawn). Exits 0 when every check passes, 1 with
@@ -55,6 +56,14 @@ wait 0.9
 tap 480 400
 wait 2
 state
+"""
+
+# Makes the page hidden (arguments[0] true) or shown, as a tab switch does.
+SET_VISIBILITY = """
+const hidden = arguments[0];
+Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+Object.defineProperty(document, 'visibilityState', {value: hidden ? 'hidden' : 'visible', configurable: true});
+document.dispatchEvent(new Event('visibilitychange'));
 """
 
 failures = []
@@ -183,6 +192,11 @@ def main():
         time.sleep(1.5)
         menu = page.run("state")
         check(menu and menu[-1].get("pageState") == 1, "a click on the start button opens the game-mode menu")
+        browser.back()
+        time.sleep(1.5)
+        back = page.run("state")
+        check(back and back[-1].get("pageState") == 0 and browser.current_url == base,
+              "the browser's back navigation is the back key: the main page again, on the same page")
 
         # 3. A driver script in the address clears the first classic map.
         page.collect_console()
@@ -196,6 +210,17 @@ def main():
               "the script cleared the first map (selection %s, band %s)"
               % (last.get("selectedSubmap"), last.get("stageClearedScaleY")))
         check(page.wait_for("Module.yuloxStored >= 1", 10), "the store was copied to IndexedDB")
+
+        # The game scene moves; a hidden tab stops it, a shown one brings it back.
+        moving = []
+        for hidden in (None, True, False):
+            if hidden is not None:
+                browser.execute_script(SET_VISIBILITY, hidden)
+                time.sleep(0.3)
+            before = browser.get_screenshot_as_png()
+            time.sleep(0.7)
+            moving.append(before != browser.get_screenshot_as_png())
+        check(moving == [True, False, True], "a hidden tab pauses the game and a shown one resumes it (%s)" % moving)
 
         # 4. A reload (no script) shows that map done in the grid.
         page.collect_console()

@@ -24,6 +24,11 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/WebHost.h"
+#include "app/WebShell.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -54,11 +59,17 @@ void setUpAssets(const Options& options, const std::string& executablePath) {
 }
 
 /// The program's folder under the user's data folder.
-constexpr const char* kDataFolderName = "yulox";
+[[maybe_unused]] constexpr const char* kDataFolderName = "yulox";  // not in the browser build
 
 void setUpStore(const Options& options) {
+#ifdef __EMSCRIPTEN__
+  // Each write is copied to the browser's lasting storage at once.
+  engine::KeyValueStore::instance().setCommitListener(flushWebStorage);
+  const std::string folder = options.dataDir.empty() ? kWebDataFolder : options.dataDir;
+#else
   const std::string folder =
       options.dataDir.empty() ? engine::KeyValueStore::defaultFolder(kDataFolderName) : options.dataDir;
+#endif
   // A store that cannot open keeps values in memory and says so itself.
   (void)engine::KeyValueStore::instance().open(folder);
 }
@@ -68,8 +79,12 @@ ScriptedHost* setUpHost(const Options& options) {
   if (!options.usesScriptedHost()) {
     // The heart ("showFavorite") and the rating box ("rateTheApp") both open
     // the game's web page.
+#ifdef __EMSCRIPTEN__
+    engine::HostBridge::install(makeWebHost(DesktopHost::Links{options.url, options.url}));
+#else
     engine::HostBridge::install(std::make_unique<DesktopHost>([] { engine::Director::getInstance().end(); },
                                                               DesktopHost::Links{options.url, options.url}));
+#endif
     return nullptr;
   }
   ScriptedHost::Sink sink;
@@ -132,6 +147,10 @@ int runProgram(const Options& options, const std::string& executablePath, const 
   if (options.seed) engine::Random::seed(*options.seed);
   ScriptedHost* host = setUpHost(options);
   if (options.usesScriptedHost() && host == nullptr) return 1;  // a bad --host answer, already reported
+#ifdef __EMSCRIPTEN__
+  // The page's loop runs on after this returns; the store is written at each set.
+  if (!options.headless) return runWeb(options, host, factory);
+#endif
   const int status =
       options.headless ? runHeadless(options, host, factory) : runDesktop(options, host, factory);
   // Progress the store could not write yet gets a last chance; what stays

@@ -8,6 +8,10 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libexpat1-dev libsqlite3-dev)
+# --web: the browser build and its browser test (scripts/web.sh).
+if [[ "${1:-}" == "--web" ]]; then
+  packages=(cmake ninja-build pkg-config dpkg-dev tcl emscripten chromium chromium-driver python3-selenium python3-pil)
+fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
              clang-tidy clang-format clang libclang-rt-14-dev)

@@ -638,6 +638,9 @@ bool KeyValueStore::commitPending(int waitMs) {
     impl.troubleText.clear();
   }
   impl.pending.clear();
+  if (commitListener_) {
+    commitListener_();
+  }
   return true;
 }
 

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -74,6 +76,10 @@ public:
   /// Sets are durable already; this also copies the write-ahead log into the
   /// main file when no other copy is reading.
   void flush();
+  /// Runs `listener` after every transaction that wrote values (a set or a
+  /// retry), in every store opened later too; an empty one removes it. The
+  /// browser build copies the file to the browser's lasting storage there.
+  void setCommitListener(std::function<void()> listener) { commitListener_ = std::move(listener); }
 
 private:
   struct Impl;
@@ -83,7 +89,8 @@ private:
   bool write(const std::string& key, long long value);
   bool commitPending(int waitMs);
 
-  std::unique_ptr<Impl> impl_;  // null while closed
+  std::unique_ptr<Impl> impl_;            // null while closed
+  std::function<void()> commitListener_;  // may be empty
 };
 
 }  // namespace engine

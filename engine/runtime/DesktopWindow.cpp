@@ -192,6 +192,23 @@ void DesktopWindow::pollEvents(const std::function<void(const WindowEvent&)>& ha
         location = windowToPixels({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                                   getWindowSize(), getDrawableSize());
         break;
+#ifdef __EMSCRIPTEN__
+      // A phone's browser: the first finger on the canvas is the touch (the
+      // mouse events the browser makes from it are skipped above).
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const bool down = event.type == SDL_FINGERDOWN;
+        if (down ? fingerDown_ : (!fingerDown_ || event.tfinger.fingerId != finger_)) break;
+        if (down) finger_ = event.tfinger.fingerId;
+        if (event.type != SDL_FINGERMOTION) fingerDown_ = down;
+        kind =
+            event.type == SDL_FINGERMOTION ? Kind::TouchMoved : (down ? Kind::TouchBegan : Kind::TouchEnded);
+        const Size drawable = getDrawableSize();
+        location = {event.tfinger.x * drawable.width, event.tfinger.y * drawable.height};
+        break;
+      }
+#endif
       default:
         break;
     }

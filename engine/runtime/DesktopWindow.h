@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,6 +85,8 @@ private:
   SDL_Window* window_;                     // owned
   std::unique_ptr<SdlRenderer> renderer_;  // draws into window_
   bool mouseDown_ = false;                 // the left button is held (a touch is on)
+  bool fingerDown_ = false;                // browser build: a finger is the touch
+  std::int64_t finger_ = 0;                // ... that finger's id
 };
 
 }  // namespace engine

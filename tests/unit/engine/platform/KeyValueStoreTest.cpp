@@ -382,6 +382,31 @@ TEST_F(KeyValueStoreTest, ALockedStoreKeepsSetsAndWritesThemWhenFree) {
   EXPECT_EQ(store.getIntegerForKey("zup.yulox.rate.c"), 3);
 }
 
+// The listener (the browser build copies the file to lasting storage there)
+// hears of every write that reached the file, and of none that did not.
+TEST_F(KeyValueStoreTest, TheCommitListenerHearsOfEachWriteThatReachedTheFile) {
+  int commits = 0;
+  store.setCommitListener([&commits] { ++commits; });
+  ASSERT_TRUE(store.open(folder.path().string()));
+  ASSERT_TRUE(store.setBoolForKey("com.zup.yulox.d.one", true));
+  ASSERT_TRUE(store.setIntegerForKey("zup.yulox.rate.c", 1));
+  EXPECT_EQ(commits, 2);
+  EXPECT_TRUE(store.retryPending());
+  EXPECT_EQ(commits, 2) << "nothing kept, nothing written";
+  store.close();
+
+  LockHolder holder(file(), std::chrono::milliseconds(1500));
+  ASSERT_TRUE(holder.locked());
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(store.open(folder.path().string()));
+  EXPECT_FALSE(store.setBoolForKey("com.zup.yulox.d.two", true));
+  EXPECT_EQ(commits, 2) << "a set kept back is no write";
+  holder.finish();
+  EXPECT_TRUE(store.retryPending());
+  (void)::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(commits, 3) << "the kept value written later";
+}
+
 // A lock that outlasts the wait at exit: savePending gives up after its wait
 // and names every value it could not save.
 TEST_F(KeyValueStoreTest, SavingAtExitNamesWhatALongLockKeptOut) {

@@ -22,6 +22,7 @@
 #include "game/ShellSegment.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleSubmenu.h"
 
 namespace app {
 
@@ -147,9 +148,14 @@ RunResult SolverStage::run(int category, int position, const std::vector<int>& t
   reader->selectSubmap(position);
 
   RunResult result;
+  // The game scene comes in as a slot of the level grid brings it: made while
+  // another scene runs, then the fade through black (what starts at its making
+  // and what waits for its entry keep the distance they have in the game).
+  director().runWithScene(engine::Scene::create());
+  director().mainLoopStep(kFrameTime);
   engine::Scene* scene = HelloWorld::createScene();
   if (scene == nullptr || currentScene == nullptr) return result;
-  director().runWithScene(scene);
+  director().replaceScene(scene, TitleSubmenu::kStartFadeSeconds, engine::Color3B::black());
   HelloWorld* game = currentScene;
   const int mapIndex = game->mapIndex;
   engine::EventDispatcher& events = director().getEventDispatcher();

@@ -41,8 +41,6 @@ constexpr int kNumberSize = 72;
 /// Seconds a tapped slot stays dark, then takes to return to its colour.
 constexpr float kTapDarkSeconds = 0.9f;
 constexpr float kTapTintSeconds = 0.1f;
-/// Seconds of the fade through black into the game scene.
-constexpr float kStartFadeSeconds = 0.5f;
 constexpr int kLoadingOverlayZ = 120;
 /// Key of the overlay's one-frame wait before it builds the game scene.
 constexpr const char* kStartGameKey = "startGame";
@@ -435,7 +433,8 @@ void TitleSubmenu::menuItemClicked(int position) {
         [](float) {
           currentTitleMenu = nullptr;
           if (engine::Scene* scene = SceneFactory::createGameScene()) {
-            engine::Director::getInstance().replaceScene(scene, kStartFadeSeconds, Color3B::black());
+            engine::Director::getInstance().replaceScene(scene, TitleSubmenu::kStartFadeSeconds,
+                                                         Color3B::black());
           }
         },
         0.0f, kStartGameKey);

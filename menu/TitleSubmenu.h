@@ -48,6 +48,8 @@ public:
   static constexpr const char* kTaggingItemKey = "TaggingItem";
   /// Key of the short time after the grid appears in which its slots take no tap.
   static constexpr const char* kEntryGuardKey = "entryGuard";
+  /// Seconds of the fade through black into the game scene when a slot starts a map.
+  static constexpr float kStartFadeSeconds = 0.5f;
   /// Done maps of the normal mode that open its expert variant.
   static constexpr int kExpertOpeningCount = GameMode::expertOpeningCount;
   /// Slot colour of a done map, and of the digits of an open one.

@@ -114,4 +114,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
   engine::Director::getInstance().startAnimation();
   engine::AudioEngine::resumeAll();
+  // Play does not resume under the player's thumb: the game waits for a tap.
+  if (currentScene != nullptr) currentScene->pauseUntilTap();
 }

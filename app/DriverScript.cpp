@@ -23,7 +23,8 @@ constexpr CommandInfo kCommandTable[] = {
     {"move", Kind::Move, "X Y", 2},        {"up", Kind::Up, "X Y", 2},
     {"click", Kind::Click, "PX PY", 2},    {"key", Kind::Key, "NAME", 1},
     {"shot", Kind::Shot, "FILE", 1},       {"state", Kind::State, "", 0},
-    {"host", Kind::Host, "NAME VALUE", 2}, {"quit", Kind::Quit, "", 0},
+    {"host", Kind::Host, "NAME VALUE", 2}, {"focus", Kind::Focus, "lost|gained", 1},
+    {"quit", Kind::Quit, "", 0},
 };
 
 struct KeyName {
@@ -116,6 +117,12 @@ std::string readArguments(DriverCommand& command, std::string_view word,
     case Kind::Host:
       command.name = args[0];
       command.value = args[1];
+      return {};
+    case Kind::Focus:
+      if (args[0] != "lost" && args[0] != "gained") {
+        return "focus: expected 'lost' or 'gained', got '" + std::string(args[0]) + "'";
+      }
+      command.focused = args[0] == "gained";
       return {};
     case Kind::State:
     case Kind::Quit:

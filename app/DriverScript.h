@@ -13,7 +13,7 @@ namespace app {
 
 /// One driver command of a script line (see `helpText` for the list).
 struct DriverCommand {
-  enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Quit };
+  enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Focus, Quit };
 
   Kind kind = Kind::Frames;
   /// The longest run one command may ask for: an hour of game time.
@@ -26,6 +26,7 @@ struct DriverCommand {
   engine::KeyCode key = engine::KeyCode::Unknown;  // Key
   std::string name;                                // Shot: the PNG file; Host: the answer's name
   std::string value;                               // Host: the answer's new value
+  bool focused = false;                            // Focus: gained (true) or lost
 
   bool operator==(const DriverCommand&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -75,6 +76,18 @@ void EngineTarget::describeScene(JsonWriter& json) const {
 
 bool EngineTarget::setHostAnswer(const std::string& name, const std::string& value) {
   return host_ != nullptr && host_->set(name, value);
+}
+
+void EngineTarget::setFocus(bool focused) {
+  if (focused == !inBackground_) return;
+  inBackground_ = !focused;
+  engine::Application* application = engine::Application::getInstance();
+  if (application == nullptr) return;
+  if (focused) {
+    application->applicationWillEnterForeground();
+  } else {
+    application->applicationDidEnterBackground();
+  }
 }
 
 void shutDownEngine() {

@@ -92,6 +92,7 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("mapFresh", state.mapFresh);
   json.field("titleShown", state.titleShown);
   json.field("gameOverShown", state.gameOverShown);
+  json.field("paused", state.paused);
   json.field("continueUsed", state.continueUsed);
   json.field("continuePending", state.continuePending);
   json.field("ballInFlight", state.ballInFlight);

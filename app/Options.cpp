@@ -166,6 +166,7 @@ std::string helpText() {
       "  shot FILE      write the current frame as a PNG\n"
       "  state          print one JSON line describing the running scene\n"
       "  host NAME VAL  change a scripted host answer\n"
+      "  focus lost|gained  the window loses or regains the focus (background, foreground)\n"
       "  quit           end the main loop\n";
   return text;
 }

@@ -61,6 +61,7 @@ public:
   static constexpr int kBurstFadeActionTag = 109;      // fade of a burst shard
   static constexpr int kTargetScaleActionTag = 4103;   // the centre target grows or shrinks
   static constexpr int kTutorialMoveActionTag = 4104;  // the tutorial holder rises or goes down
+  static constexpr int kPauseOverlayZ = 1000000;       // "tap to continue", over the game-over box
   /// Action tags of a ring node's endless turn: in the sense it was built with
   /// (the turn that createMap and recalcShell start, `startRingTurning`), and
   /// reversed by a hit on a revert map. The sense of a ring is the tag of the
@@ -202,6 +203,16 @@ public:
   /// position holds its velocity x 100.
   void update5Eck(engine::Node* pentagon);
 
+  // --- pause that waits (HelloWorldPause.cpp) -------------------------------------------
+  /// Back in the foreground: unless the scene leaves, shows its title or waits
+  /// for a button anyway (game-over box, start button), the field stands
+  /// still (its actions and schedules and the frame step) under "tap to
+  /// continue" until a tap, Space or Enter (none shoots); the back key ends
+  /// the pause and goes back as always.
+  void pauseUntilTap();
+  /// Takes the overlay away and lets the field run on; nothing when not paused.
+  void resumeFromPause();
+
   // --- hooks (HelloWorld.cpp) ------------------------------------------------------------------
   /// Registers the back key and the touch listener.
   void onEnter() override;
@@ -242,6 +253,7 @@ public:
   bool continuePending = false;         // continue taken, no shot since: back key ignored
   bool gameOverShown = false;           // the game-over box is up
   bool leaving = false;                 // back taken: on the way to the title, play stands still
+  bool paused = false;                  // "tap to continue" is up: the field stands still
   engine::Node* winningBall = nullptr;  // the winning animation's sprite while it runs
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
@@ -272,6 +284,8 @@ public:
   engine::Menu* gameOverMenu = nullptr;        // continue and restart
   engine::Label* continueLabel = nullptr;      // text of the continue button
   engine::Node* ratingBox = nullptr;           // the rating box's root, or null
+  engine::LayerColor* pauseOverlay = nullptr;  // "tap to continue" while paused (z kPauseOverlayZ)
+  engine::EventListenerTouchOneByOne* pauseListener = nullptr;  // the overlay's, while paused
 
 protected:
   HelloWorld() = default;
@@ -299,6 +313,13 @@ private:
   void startFirstMap(const MapReader& reader);
   void switchToPlay(engine::Vec2 center);
   void createPentagons();  // (HelloWorldPentagons.cpp)
+
+  // --- pause (HelloWorldPause.cpp) ------------------------------------------------------
+  [[nodiscard]] bool waitsForAButton() const;  // the game-over box or the start button is up
+  void removePauseListener();
+  /// Pauses (or resumes) the actions and schedules of the layer's subtree
+  /// but the overlay; the layer's own schedules (the host polls) go on.
+  void freezeField(bool freeze);
 
   // --- input (HelloWorld.cpp) -----------------------------------------------------------
   bool touchBegan(const engine::Touch& touch);

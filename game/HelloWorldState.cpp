@@ -56,6 +56,7 @@ HelloWorldState captureState(const HelloWorld& game) {
   state.mapFresh = game.mapFresh;
   state.titleShown = game.titleShown;
   state.gameOverShown = game.gameOverShown;
+  state.paused = game.paused;
   state.continueUsed = game.continueUsed;
   state.continuePending = game.continuePending;
   state.ballInFlight = game.ballInFlight;

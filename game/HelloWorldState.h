@@ -58,6 +58,7 @@ struct HelloWorldState {
   bool mapFresh = false;
   bool titleShown = false;
   bool gameOverShown = false;
+  bool paused = false;  // "tap to continue" is up
   bool continueUsed = false;
   bool continuePending = false;
   bool ballInFlight = false;

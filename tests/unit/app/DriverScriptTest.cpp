@@ -35,6 +35,11 @@ DriverCommand key(engine::KeyCode code) {
   c.key = code;
   return c;
 }
+DriverCommand focus(bool focused) {
+  DriverCommand c = command(Kind::Focus);
+  c.focused = focused;
+  return c;
+}
 DriverCommand named(Kind kind, std::string name, std::string value = {}) {
   DriverCommand c = command(kind);
   c.name = std::move(name);
@@ -73,6 +78,8 @@ TEST(DriverScriptTest, ParsesEveryCommandBlankAndCommentLines) {
       {"shot /tmp/out.png", named(Kind::Shot, "/tmp/out.png")},
       {"state", command(Kind::State)},
       {"host banner 0.25", named(Kind::Host, "banner", "0.25")},
+      {"focus lost", focus(false)},
+      {"focus gained", focus(true)},
       {"quit", command(Kind::Quit)},
   };
   for (const LineCase& c : cases) {
@@ -119,6 +126,8 @@ TEST(DriverScriptTest, ReportsWhatIsWrongWithALine) {
       {"shot", "shot: expected 'shot FILE', got 0 arguments"},
       {"state now", "state: expected 'state', got 1 argument"},
       {"host banner", "host: expected 'host NAME VALUE', got 1 argument"},
+      {"focus", "focus: expected 'focus lost|gained', got 0 arguments"},
+      {"focus away", "focus: expected 'lost' or 'gained', got 'away'"},
       {"quit 0", "quit: expected 'quit', got 1 argument"},
   };
   for (const ErrorCase& c : cases) {

@@ -93,6 +93,18 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("titleShown", state.titleShown);
   json.field("gameOverShown", state.gameOverShown);
   json.field("paused", state.paused);
+  json.key("failReason");
+  if (state.failReason.empty()) {
+    json.null();
+  } else {
+    json.value(state.failReason);
+  }
+  json.key("failFlash");
+  if (state.failFlash.empty()) {
+    json.null();
+  } else {
+    json.value(state.failFlash);
+  }
   json.field("continueUsed", state.continueUsed);
   json.field("continuePending", state.continuePending);
   json.field("ballInFlight", state.ballInFlight);

@@ -21,5 +21,5 @@ void HelloWorld::ballListUpdater(float dt) {
       ++i;
     }
   }
-  if (columnSpent()) playerDie();
+  if (columnSpent()) dieBecause(kFailNoBallsLeft, nullptr);
 }

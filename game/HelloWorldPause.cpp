@@ -16,7 +16,8 @@ constexpr std::uint8_t kDimOpacity = 150;
 constexpr int kPauseFontSize = 72;
 
 /// Runs `visit` on `node` and every node below it except `skip`'s subtree.
-void forEachInSubtree(engine::Node* node, const engine::Node* skip, const std::function<void(engine::Node*)>& visit) {
+void forEachInSubtree(engine::Node* node, const engine::Node* skip,
+                      const std::function<void(engine::Node*)>& visit) {
   if (node == skip) return;
   visit(node);
   for (engine::Node* child : node->getChildren()) forEachInSubtree(child, skip, visit);
@@ -35,8 +36,10 @@ void HelloWorld::pauseUntilTap() {
   shotRequested = false;
 
   const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-  pauseOverlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), visible.width, visible.height);
-  engine::Label* label = engine::Label::createWithTTF("tap to continue", kFont, interfaceFontSize(kPauseFontSize));
+  pauseOverlay =
+      engine::LayerColor::create(engine::Color4B(0, 0, 0, kDimOpacity), visible.width, visible.height);
+  engine::Label* label =
+      engine::Label::createWithTTF("tap to continue", kFont, interfaceFontSize(kPauseFontSize));
   label->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   pauseOverlay->addChild(label);
   addChild(pauseOverlay, kPauseOverlayZ);

@@ -23,7 +23,8 @@ float flyingBallY(const HelloWorld& game) {
 TEST_F(PauseTest, TheFieldStandsStillUnderTheOverlayAndEachWayOnFiresNothing) {
   const std::vector<std::pair<const char*, std::function<void()>>> ways{
       {"tap", [] { tap(visible().width * 0.5f, visible().height * 0.3f); }},
-      {"space", [] {
+      {"space",
+       [] {
          engine::EventDispatcher& events = engine::Director::getInstance().getEventDispatcher();
          events.dispatchKeyPressed(engine::KeyCode::Space);
          events.dispatchKeyReleased(engine::KeyCode::Space);

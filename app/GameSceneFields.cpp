@@ -129,6 +129,7 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("shards", state.shards);
   json.field("poolInUse", state.poolInUse);
   if (const MapReader* reader = MapReader::getInstance()) json.field("soundOn", reader->soundOn);
+  app::writeOptionsField(json);
 }
 
 }  // namespace

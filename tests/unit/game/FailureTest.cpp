@@ -146,7 +146,8 @@ TEST_F(FailureTest, TheReasonLineFitsBetweenTheButtonsAndTheTitleAtEveryScreenSh
     const auto* title = layer()->gameOverBox->getChildByTag(HelloWorld::kGameOverLabelTag);
     const float titleBottom = title->getPositionY() - title->getContentSize().height * 0.25f;
     const auto& items = layer()->gameOverMenu->getChildren();
-    const float buttonTop = layer()->gameOverMenu->getPositionY() + items.front()->getContentSize().height * 0.5f;
+    const float buttonTop =
+        layer()->gameOverMenu->getPositionY() + items.front()->getContentSize().height * 0.5f;
     EXPECT_LE(label->getPositionY() + height * 0.5f, titleBottom + 0.01f);
     EXPECT_GE(label->getPositionY() - height * 0.5f, buttonTop - 0.01f);
     EXPECT_GT(height, 0.0f);

@@ -34,10 +34,8 @@ struct KeyName {
 
 /// The keys `key NAME` presses.
 constexpr KeyName kKeyNames[] = {
-    {"back", engine::KeyCode::Back},
-    {"space", engine::KeyCode::Space},
-    {"enter", engine::KeyCode::Enter},
-    {"m", engine::KeyCode::M},
+    {"back", engine::KeyCode::Back}, {"space", engine::KeyCode::Space}, {"enter", engine::KeyCode::Enter},
+    {"m", engine::KeyCode::M},       {"c", engine::KeyCode::C},         {"r", engine::KeyCode::R},
 };
 
 std::vector<std::string_view> splitWords(std::string_view line) {
@@ -110,7 +108,7 @@ std::string readArguments(DriverCommand& command, std::string_view word,
         command.key = key.code;
         return {};
       }
-      return "key: unknown key '" + std::string(args[0]) + "' (back, space, enter or m)";
+      return "key: unknown key '" + std::string(args[0]) + "' (back, space, enter, m, c or r)";
     case Kind::Shot:
       command.name = args[0];
       return {};

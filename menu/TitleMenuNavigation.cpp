@@ -110,6 +110,9 @@ void TitleMenu::menuBackPressed() {
       showMainPage();
       pageState = kMainPage;
       break;
+    case kOptionsPage:
+      leaveOptionsPage();
+      break;
     default:
       break;
   }

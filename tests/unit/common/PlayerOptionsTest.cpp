@@ -1,10 +1,9 @@
-#include "common/PlayerOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/PlayerOptions.h"
 #include "engine/platform/KeyValueStore.h"
 
 namespace {
@@ -12,8 +11,9 @@ namespace {
 class PlayerOptionsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("yulox-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("yulox-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(store().open(folder.string()));

@@ -36,6 +36,7 @@ void toggleOptionForKey(engine::KeyCode key) {
     options.setColourPatterns(!options.colourPatterns());
   } else if (key == engine::KeyCode::R) {
     options.setReducedMotion(!options.reducedMotion());
+    if (currentScene != nullptr) currentScene->followMotionOption();
   } else {
     return;
   }

@@ -217,6 +217,9 @@ public:
   /// (Re)starts the drift of background pentagon `pentagon`; its one child's
   /// position holds its velocity x 100.
   void update5Eck(engine::Node* pentagon);
+  /// The reduced-motion option changed: the pentagons stop where they are, or
+  /// drift on again.
+  void followMotionOption();
 
   // --- pause that waits (HelloWorldPause.cpp) -------------------------------------------
   /// Back in the foreground: unless the scene leaves, shows its title or waits

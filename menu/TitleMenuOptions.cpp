@@ -43,7 +43,8 @@ engine::ActionInterval* easedMove(float seconds, Vec2 to) {
 /// knob when `pressed`. `paintSwitch` puts it in its state.
 engine::LayerColor* switchImage(float k, bool pressed) {
   const Size track{kTrackWidth * k, kTrackHeight * k};
-  engine::LayerColor* image = engine::LayerColor::create(engine::Color4B(kSwitchOff, 255), track.width, track.height);
+  engine::LayerColor* image =
+      engine::LayerColor::create(engine::Color4B(kSwitchOff, 255), track.width, track.height);
   engine::Node* knob = titleSprite("titleButton.png");
   const float knobSize = track.height - 2.0f * kKnobInset * k;
   const float ownSize = knob->getContentSize().width;
@@ -89,8 +90,9 @@ void TitleMenu::createOptionsPage() {
     label->setPosition(visible.width * 0.1f, y);
     optionsPageNode->addChild(label);
     const auto toggle = row.toggle;
-    engine::MenuItem* item = engine::MenuItem::create(switchImage(k, false), switchImage(k, true),
-                                                      [this, toggle](engine::MenuItem*) { (this->*toggle)(); });
+    engine::MenuItem* item =
+        engine::MenuItem::create(switchImage(k, false), switchImage(k, true),
+                                 [this, toggle](engine::MenuItem*) { (this->*toggle)(); });
     item->setPosition(visible.width * 0.9f - kTrackWidth * k * 0.5f, y);
     optionsMenu->addChild(item);
     *row.item = item;
@@ -106,8 +108,8 @@ void TitleMenu::refreshOptionSwitches() {
   if (optionsPageNode == nullptr) return;
   const float k = interfaceScale(visibleSize().height);
   const PlayerOptions& options = PlayerOptions::current();
-  for (const auto& [item, on] :
-       {std::pair{colourPatternsSwitch, options.colourPatterns()}, {reducedMotionSwitch, options.reducedMotion()}}) {
+  for (const auto& [item, on] : {std::pair{colourPatternsSwitch, options.colourPatterns()},
+                                 {reducedMotionSwitch, options.reducedMotion()}}) {
     paintSwitch(item->getNormalImage(), on, k);
     paintSwitch(item->getSelectedImage(), on, k);
   }

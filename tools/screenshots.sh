@@ -34,6 +34,18 @@ wait 2.5
 tap 480 400
 frames 30
 shot $root/docs/game.png
+focus lost
+focus gained
+frames 1
+shot $root/docs/pause.png
+tap 480 400
+key back
+wait 1.5
+tap 480 373
+wait 1
+tap 797 853
+frames 1
+shot $root/docs/options.png
 SCRIPT
 run "$root/assets" "$work/data1" "$work/game.txt"
 
@@ -57,4 +69,25 @@ wait 1.5
 shot $root/docs/grid.png
 SCRIPT
 run "$work/assets" "$work/data2" "$work/pages.txt"
-echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/modes.png docs/grid.png"
+
+# A death on a deadly ring: the game-over box says why.
+mkdir "$work/assets3" "$work/data3"
+for entry in "$root"/assets/*; do
+  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets3/"
+done
+cp tests/data/game/failure-maps.xml "$work/assets3/maps.xml"
+cat >"$work/fail.txt" <<SCRIPT
+wait 1
+tap 480 853
+wait 1.5
+tap 250 1090
+wait 1.5
+tap 130 1098.7
+wait 2.5
+tap 480 400
+wait 2.5
+shot $root/docs/fail-reason.png
+SCRIPT
+run "$work/assets3" "$work/data3" "$work/fail.txt"
+echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/pause.png docs/options.png docs/modes.png" \
+  "docs/grid.png docs/fail-reason.png"

@@ -27,7 +27,8 @@ protected:
   }
   [[nodiscard]] std::vector<engine::Vec2> pentagonPlaces() const {
     std::vector<engine::Vec2> places;
-    for (const engine::Node* pentagon : game->pentagonsNode->getChildren()) places.push_back(pentagon->getPosition());
+    for (const engine::Node* pentagon : game->pentagonsNode->getChildren())
+      places.push_back(pentagon->getPosition());
     return places;
   }
   /// The shards in `shardsNode`, then the pool sprites in flight, kept alive.

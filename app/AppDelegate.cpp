@@ -5,6 +5,7 @@
 #include "app/GameSceneFields.h"
 #include "app/HelperScene.h"
 #include "app/TitleSceneFields.h"
+#include "common/PlayerOptions.h"
 #include "common/SceneFactory.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
@@ -13,6 +14,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/runtime/DesktopWindow.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/scene/Label.h"
 #include "game/HelloWorld.h"
@@ -25,6 +27,21 @@ constexpr const char* kLoadingFont = kGameFont;
 constexpr float kLoadingFontSize = 72.0f;
 /// Seconds between two tries to write the values the store kept.
 constexpr float kStoreRetryInterval = 0.25f;
+
+/// The desktop keys of the two options: C colour patterns, R reduced motion,
+/// on any page and in play; the options page's switches follow.
+void toggleOptionForKey(engine::KeyCode key) {
+  PlayerOptions& options = PlayerOptions::current();
+  if (key == engine::KeyCode::C) {
+    options.setColourPatterns(!options.colourPatterns());
+  } else if (key == engine::KeyCode::R) {
+    options.setReducedMotion(!options.reducedMotion());
+    if (currentScene != nullptr) currentScene->followMotionOption();
+  } else {
+    return;
+  }
+  if (currentTitleMenu != nullptr) currentTitleMenu->refreshOptionSwitches();
+}
 
 bool startFailed = false;  // set by failStart, for the program's exit status; a new application clears it
 
@@ -88,6 +105,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   loading->setPosition(visible.width * 0.5f, visible.height * 0.5f);
   boot->addChild(loading);
   director.runWithScene(boot);
+  engine::EventListenerKeyboard* optionKeys = engine::EventListenerKeyboard::create();
+  optionKeys->onKeyPressed = [](engine::KeyCode key) { toggleOptionForKey(key); };
+  director.getEventDispatcher().addEventListenerWithFixedPriority(optionKeys, 1);
   // Values the store could not write yet (another process holds its file)
   // are written from the frame loop as soon as it is free, never waiting.
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
@@ -114,4 +134,6 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() {
   engine::Director::getInstance().startAnimation();
   engine::AudioEngine::resumeAll();
+  // Play does not resume under the player's thumb: the game waits for a tap.
+  if (currentScene != nullptr) currentScene->pauseUntilTap();
 }

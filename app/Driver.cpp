@@ -89,6 +89,9 @@ std::string Driver::execute(const DriverCommand& command) {
         return "host: cannot set '" + command.name + "' to '" + command.value + "'";
       }
       return {};
+    case Kind::Focus:
+      target_.setFocus(command.focused);
+      return {};
     case Kind::Quit:
       target_.endMainLoop();
       return {};

@@ -45,6 +45,9 @@ public:
   /// Writes the running scene's own fields of the state line (after "scene",
   /// "frame" and "time"), if it has any.
   virtual void describeScene(JsonWriter& json) const = 0;
+  /// The window loses (`focused` false) or regains the focus: the app goes to
+  /// the background or comes back, once for each change.
+  virtual void setFocus(bool focused) = 0;
   /// Changes a scripted host answer; false (with a message) for a bad one.
   [[nodiscard]] virtual bool setHostAnswer(const std::string& name, const std::string& value) = 0;
   /// Does what a tap on slot `position` of the level grid of mode `category`

@@ -18,19 +18,13 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommandTable[] = {
-    {"frames", Kind::Frames, "N", 1},
-    {"wait", Kind::Wait, "S", 1},
-    {"tap", Kind::Tap, "X Y", 2},
-    {"down", Kind::Down, "X Y", 2},
-    {"move", Kind::Move, "X Y", 2},
-    {"up", Kind::Up, "X Y", 2},
-    {"click", Kind::Click, "PX PY", 2},
-    {"key", Kind::Key, "NAME", 1},
-    {"shot", Kind::Shot, "FILE", 1},
-    {"state", Kind::State, "", 0},
-    {"host", Kind::Host, "NAME VALUE", 2},
-    {"quit", Kind::Quit, "", 0},
-    {"play", Kind::Play, "CATEGORY POSITION", 2},
+    {"frames", Kind::Frames, "N", 1},      {"wait", Kind::Wait, "S", 1},
+    {"tap", Kind::Tap, "X Y", 2},          {"down", Kind::Down, "X Y", 2},
+    {"move", Kind::Move, "X Y", 2},        {"up", Kind::Up, "X Y", 2},
+    {"click", Kind::Click, "PX PY", 2},    {"key", Kind::Key, "NAME", 1},
+    {"shot", Kind::Shot, "FILE", 1},       {"state", Kind::State, "", 0},
+    {"host", Kind::Host, "NAME VALUE", 2}, {"focus", Kind::Focus, "lost|gained", 1},
+    {"quit", Kind::Quit, "", 0},           {"play", Kind::Play, "CATEGORY POSITION", 2},
 };
 
 struct KeyName {
@@ -40,10 +34,8 @@ struct KeyName {
 
 /// The keys `key NAME` presses.
 constexpr KeyName kKeyNames[] = {
-    {"back", engine::KeyCode::Back},
-    {"space", engine::KeyCode::Space},
-    {"enter", engine::KeyCode::Enter},
-    {"m", engine::KeyCode::M},
+    {"back", engine::KeyCode::Back}, {"space", engine::KeyCode::Space}, {"enter", engine::KeyCode::Enter},
+    {"m", engine::KeyCode::M},       {"c", engine::KeyCode::C},         {"r", engine::KeyCode::R},
 };
 
 std::vector<std::string_view> splitWords(std::string_view line) {
@@ -116,7 +108,7 @@ std::string readArguments(DriverCommand& command, std::string_view word,
         command.key = key.code;
         return {};
       }
-      return "key: unknown key '" + std::string(args[0]) + "' (back, space, enter or m)";
+      return "key: unknown key '" + std::string(args[0]) + "' (back, space, enter, m, c or r)";
     case Kind::Shot:
       command.name = args[0];
       return {};
@@ -133,6 +125,12 @@ std::string readArguments(DriverCommand& command, std::string_view word,
       command.position = *position;
       return {};
     }
+    case Kind::Focus:
+      if (args[0] != "lost" && args[0] != "gained") {
+        return "focus: expected 'lost' or 'gained', got '" + std::string(args[0]) + "'";
+      }
+      command.focused = args[0] == "gained";
+      return {};
     case Kind::State:
     case Kind::Quit:
       return {};

@@ -13,7 +13,7 @@ namespace app {
 
 /// One driver command of a script line (see `helpText` for the list).
 struct DriverCommand {
-  enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Quit, Play };
+  enum class Kind { Frames, Wait, Tap, Down, Move, Up, Click, Key, Shot, State, Host, Focus, Quit, Play };
 
   Kind kind = Kind::Frames;
   /// The longest run one command may ask for: an hour of game time.
@@ -28,6 +28,7 @@ struct DriverCommand {
   std::string value;                               // Host: the answer's new value
   int category = 0;                                // Play: the game mode (0 to 3, 16 to 19)
   int position = 0;                                // Play: the 0-based list position, >= 0
+  bool focused = false;                            // Focus: gained (true) or lost
 
   bool operator==(const DriverCommand&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -82,6 +83,18 @@ bool EngineTarget::setHostAnswer(const std::string& name, const std::string& val
 
 std::string EngineTarget::play(int category, int position) {
   return playLevelSlot(category, position);
+}
+
+void EngineTarget::setFocus(bool focused) {
+  if (focused == !inBackground_) return;
+  inBackground_ = !focused;
+  engine::Application* application = engine::Application::getInstance();
+  if (application == nullptr) return;
+  if (focused) {
+    application->applicationWillEnterForeground();
+  } else {
+    application->applicationDidEnterBackground();
+  }
 }
 
 void shutDownEngine() {

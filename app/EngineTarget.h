@@ -35,11 +35,15 @@ public:
   [[nodiscard]] bool setHostAnswer(const std::string& name, const std::string& value) override;
   /// See `playLevelSlot`.
   [[nodiscard]] std::string play(int category, int position) override;
+  /// As the desktop shell does: the application's background and foreground
+  /// handlers, each only on a change.
+  void setFocus(bool focused) override;
 
 private:
   engine::Renderer& renderer_;
   ScriptedHost* host_;  // not owned; may be null
   std::function<void()> afterFrame_;
+  bool inBackground_ = false;  // the last focus change was a loss
 };
 
 /// Ends the main loop, takes the running scene off the stage, clears the

@@ -92,6 +92,19 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("mapFresh", state.mapFresh);
   json.field("titleShown", state.titleShown);
   json.field("gameOverShown", state.gameOverShown);
+  json.field("paused", state.paused);
+  json.key("failReason");
+  if (state.failReason.empty()) {
+    json.null();
+  } else {
+    json.value(state.failReason);
+  }
+  json.key("failFlash");
+  if (state.failFlash.empty()) {
+    json.null();
+  } else {
+    json.value(state.failFlash);
+  }
   json.field("continueUsed", state.continueUsed);
   json.field("continuePending", state.continuePending);
   json.field("ballInFlight", state.ballInFlight);
@@ -116,6 +129,7 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
   json.field("shards", state.shards);
   json.field("poolInUse", state.poolInUse);
   if (const MapReader* reader = MapReader::getInstance()) json.field("soundOn", reader->soundOn);
+  app::writeOptionsField(json);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/AppDelegate.h"
 #include "app/JsonWriter.h"
 #include "app/SceneFields.h"
+#include "common/PlayerOptions.h"
 #include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/AudioEngine.h"
@@ -85,6 +86,7 @@ void HelperScene::callRealGame() {
   MapReader* reader = obtainLevelDatabase();
   if (reader == nullptr) return;
   reader->patchDoneList();
+  PlayerOptions::current().load();
 
   engine::AudioEngine::preload(kClickSound);
   engine::Director& director = engine::Director::getInstance();

@@ -178,6 +178,8 @@ std::string helpText() {
       "  mouse              the finger: click to tap, drag to scroll; the wheel scrolls the level grid\n"
       "  Space, Enter       shoot (as a tap on the playing field)\n"
       "  M                  sound off or on (as the sound button)\n"
+      "  C                  colour patterns on or off (as on the options page)\n"
+      "  R                  reduced motion on or off (as on the options page)\n"
       "  Escape, Backspace  back (as the phone's back key)\n"
       "  F11                full screen on or off\n"
       "Without a display (X11 or Wayland) use --headless --script FILE.\n";
@@ -202,12 +204,13 @@ std::string helpText() {
       "  move X Y       the touch moves to (X, Y)\n"
       "  up X Y         the touch ends at (X, Y)\n"
       "  click PX PY    a tap at window pixel (PX, PY), as the mouse maps it\n"
-      "  key NAME       a key pressed and released: back, space, enter or m\n"
+      "  key NAME       a key pressed and released: back, space, enter, m, c or r\n"
       "  shot FILE      write the current frame as a PNG\n"
       "  state          print one JSON line describing the running scene\n"
       "  host NAME VAL  change a scripted host answer\n"
       "  play C P       from the title: what a tap on slot P (0-based) of the level grid\n"
       "                 of mode C (0-3, 16-19) does; a locked or missing slot is an error\n"
+      "  focus lost|gained  the window loses or regains the focus (background, foreground)\n"
       "  quit           end the main loop\n";
   return text;
 }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "app/JsonWriter.h"
+#include "common/PlayerOptions.h"
 #include "engine/scene/Scene.h"
 
 namespace app {
@@ -22,6 +24,14 @@ void registerSceneFields(const std::string& sceneName, SceneFieldWriter writer) 
 void writeSceneFields(const engine::Scene& scene, JsonWriter& json) {
   const auto found = writers().find(scene.getName());
   if (found != writers().end() && found->second) found->second(scene, json);
+}
+
+void writeOptionsField(JsonWriter& json) {
+  const PlayerOptions& options = PlayerOptions::current();
+  json.key("options").beginObject();
+  json.field("colourPatterns", options.colourPatterns());
+  json.field("reducedMotion", options.reducedMotion());
+  json.endObject();
 }
 
 }  // namespace app

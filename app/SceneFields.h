@@ -24,4 +24,8 @@ void registerSceneFields(const std::string& sceneName, SceneFieldWriter writer);
 /// has none.
 void writeSceneFields(const engine::Scene& scene, JsonWriter& json);
 
+/// The field both scenes write: "options": {"colourPatterns", "reducedMotion"},
+/// the player's comfort options as they stand.
+void writeOptionsField(JsonWriter& json);
+
 }  // namespace app

@@ -46,6 +46,7 @@ void writeTitleFields(const engine::Scene& scene, app::JsonWriter& json) {
     json.field("selectedDifficulty", reader->selectedDifficulty);
   }
   json.field("soundButton", title->soundOnItem->isVisible() ? "on" : "off");
+  app::writeOptionsField(json);
   json.field("header", title->headerLabel->getString());
   json.key("menusEnabled").beginObject();
   writeMenuEnabled(json, "start", title->startMenu);

@@ -191,6 +191,10 @@ void HelloWorld::onEnter() {
   // Desktop keys: Space and Enter shoot as a tap in the field does; M turns
   // the sound off or on as the title's sound buttons do (a click when on).
   keyListener->onKeyPressed = [this](engine::KeyCode key) {
+    if (paused && (key == engine::KeyCode::Space || key == engine::KeyCode::Enter)) {
+      resumeFromPause();  // takes the pause away and fires nothing
+      return;
+    }
     if (key == engine::KeyCode::Space || key == engine::KeyCode::Enter) {
       if (!touchDown) shotRequested = true;
     } else if (key == engine::KeyCode::M) {
@@ -211,6 +215,7 @@ void HelloWorld::onEnter() {
 }
 
 void HelloWorld::onExit() {
+  removePauseListener();
   engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
   if (keyListener != nullptr) {
     dispatcher.removeEventListener(keyListener);
@@ -227,6 +232,7 @@ void HelloWorld::onExit() {
 
 void HelloWorld::keyReleased(engine::KeyCode key) {
   if (key == engine::KeyCode::Back && !titleShown && !continuePending) {
+    resumeFromPause();
     topMenuLeftPressed();
   }
 }

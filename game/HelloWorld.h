@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "common/Screen.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/runtime/EventListener.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
@@ -61,6 +64,15 @@ public:
   static constexpr int kBurstFadeActionTag = 109;      // fade of a burst shard
   static constexpr int kTargetScaleActionTag = 4103;   // the centre target grows or shrinks
   static constexpr int kTutorialMoveActionTag = 4104;  // the tutorial holder rises or goes down
+  static constexpr int kPauseOverlayZ = 1000000;       // "tap to continue", over the game-over box
+  static constexpr int kFailFlashActionTag = 4105;     // the killer's two blinks
+  /// The game-over box's reason line: why the attempt failed.
+  static constexpr const char* kFailDeadlyShell = "deadly shell";         // a deadly segment was hit
+  static constexpr const char* kFailWrongColour = "wrong colour";         // a colour ball met another colour
+  static constexpr const char* kFailOuterRingFirst = "outer ring first";  // termination: an inner ring hit
+  static constexpr const char* kFailBreakEveryRing =
+      "break every ring first";                                     // termination: centre too early
+  static constexpr const char* kFailNoBallsLeft = "no balls left";  // a colour map's column used up
   /// Action tags of a ring node's endless turn: in the sense it was built with
   /// (the turn that createMap and recalcShell start, `startRingTurning`), and
   /// reversed by a hit on a revert map. The sense of a ring is the tag of the
@@ -146,6 +158,10 @@ public:
   void ballHitCenter(engine::Node* ball);
   /// Ends the attempt: rebuild after a continue, else the game-over box.
   void playerDie();
+  /// A death for `reason` (one of kFail...): `killer` (the segment or the
+  /// centre target; may be null) blinks twice, the game-over box's reason
+  /// line says why, then `playerDie` (HelloWorldFailure.cpp).
+  void dieBecause(const char* reason, engine::Node* killer);
   /// One expansion step of an expansion map.
   void nextExpandRing();
 
@@ -201,6 +217,19 @@ public:
   /// (Re)starts the drift of background pentagon `pentagon`; its one child's
   /// position holds its velocity x 100.
   void update5Eck(engine::Node* pentagon);
+  /// The reduced-motion option changed: the pentagons stop where they are, or
+  /// drift on again.
+  void followMotionOption();
+
+  // --- pause that waits (HelloWorldPause.cpp) -------------------------------------------
+  /// Back in the foreground: unless the scene leaves, shows its title or waits
+  /// for a button anyway (game-over box, start button), the field stands
+  /// still (its actions and schedules and the frame step) under "tap to
+  /// continue" until a tap, Space or Enter (none shoots); the back key ends
+  /// the pause and goes back as always.
+  void pauseUntilTap();
+  /// Takes the overlay away and lets the field run on; nothing when not paused.
+  void resumeFromPause();
 
   // --- hooks (HelloWorld.cpp) ------------------------------------------------------------------
   /// Registers the back key and the touch listener.
@@ -233,16 +262,19 @@ public:
   int expandedRings = 0;       // expansion steps taken on this map
 
   // play and input
-  bool inputLocked = true;              // shooting refused
-  bool touchDown = false;               // a touch is held
-  bool shotRequested = false;           // the next frame step fires a shot
-  bool ballInFlight = false;            // the go-round ball is out
-  int launchHeight = 0;                 // y of the plain balls' launch point
-  bool continueUsed = false;            // continue taken on this map
-  bool continuePending = false;         // continue taken, no shot since: back key ignored
-  bool gameOverShown = false;           // the game-over box is up
-  bool leaving = false;                 // back taken: on the way to the title, play stands still
-  engine::Node* winningBall = nullptr;  // the winning animation's sprite while it runs
+  bool inputLocked = true;       // shooting refused
+  bool touchDown = false;        // a touch is held
+  bool shotRequested = false;    // the next frame step fires a shot
+  bool ballInFlight = false;     // the go-round ball is out
+  int launchHeight = 0;          // y of the plain balls' launch point
+  bool continueUsed = false;     // continue taken on this map
+  bool continuePending = false;  // continue taken, no shot since: back key ignored
+  bool gameOverShown = false;    // the game-over box is up
+  bool leaving = false;          // back taken: on the way to the title, play stands still
+  bool paused = false;           // "tap to continue" is up: the field stands still
+  std::string failReason;        // why the last attempt failed; "" once play goes on or a map is built
+  engine::RefPtr<engine::Node> failKiller;  // what killed last (it blinks), or null
+  engine::Node* winningBall = nullptr;      // the winning animation's sprite while it runs
   engine::EventListenerTouchOneByOne* touchListener = nullptr;  // registered while on stage
   engine::EventListenerKeyboard* keyListener = nullptr;         // registered while on stage
 
@@ -272,6 +304,10 @@ public:
   engine::Menu* gameOverMenu = nullptr;        // continue and restart
   engine::Label* continueLabel = nullptr;      // text of the continue button
   engine::Node* ratingBox = nullptr;           // the rating box's root, or null
+  engine::Label* failReasonLabel = nullptr;    // the reason line under "GAME OVER"
+  engine::Size failReasonRoom;                 // the room it fits into: 90 % of W and of the gap
+  engine::LayerColor* pauseOverlay = nullptr;  // "tap to continue" while paused (z kPauseOverlayZ)
+  engine::EventListenerTouchOneByOne* pauseListener = nullptr;  // the overlay's, while paused
 
 protected:
   HelloWorld() = default;
@@ -299,6 +335,22 @@ private:
   void startFirstMap(const MapReader& reader);
   void switchToPlay(engine::Vec2 center);
   void createPentagons();  // (HelloWorldPentagons.cpp)
+
+  // --- why the attempt failed (HelloWorldFailure.cpp) ------------------------------------
+  /// `failReasonLabel` in the game-over box, empty, centred in the room
+  /// between the buttons' tops and the "GAME OVER" label.
+  void createFailReasonLabel(float buttonHeight, float titleHeight);
+  /// Shows `reason` on the label, shrunk as a whole to `failReasonRoom` when
+  /// it is wider or taller (fitToBox), readable on the box's colour.
+  void showFailReason(const std::string& reason);
+  void blinkTwice(engine::Node* node);
+
+  // --- pause (HelloWorldPause.cpp) ------------------------------------------------------
+  [[nodiscard]] bool waitsForAButton() const;  // the game-over box or the start button is up
+  void removePauseListener();
+  /// Pauses (or resumes) the actions and schedules of the layer's subtree
+  /// but the overlay; the layer's own schedules (the host polls) go on.
+  void freezeField(bool freeze);
 
   // --- input (HelloWorld.cpp) -----------------------------------------------------------
   bool touchBegan(const engine::Touch& touch);

@@ -126,7 +126,7 @@ bool HelloWorld::checkCollisionWithLineMode(Ball* ball) {
 void HelloWorld::breakLineSegment(ShellSegment* segment, Ball* ball, engine::Vec2 topLeft) {
   killBallAt(ball);
   if (segment->shellType == kDeadlyCode) {
-    playerDie();
+    dieBecause(kFailDeadlyShell, segment);
     return;
   }
   // The go-round ball is the only one and a line bursts it: a new one waits at
@@ -149,7 +149,7 @@ void HelloWorld::colided(ShellSegment* segment, Ball* ball, engine::Node* ring, 
   const engine::RefPtr<engine::Node> keepRing(ring);
   if (isColor && segment->shellType != ball->colorCode) {
     killBallAt(ball);
-    playerDie();
+    dieBecause(kFailWrongColour, segment);
     return;
   }
   if (!ballInFlight) {
@@ -158,7 +158,7 @@ void HelloWorld::colided(ShellSegment* segment, Ball* ball, engine::Node* ring, 
   }
   const int outermost = static_cast<int>(mapNode->getChildrenCount()) - 1;
   if (segment->shellType == kDeadlyCode || (isTermination && ringIndex != outermost)) {
-    playerDie();
+    dieBecause(segment->shellType == kDeadlyCode ? kFailDeadlyShell : kFailOuterRingFirst, segment);
     return;
   }
   shatterSegment(*segment, *ring);

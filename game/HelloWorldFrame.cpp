@@ -10,6 +10,7 @@ void HelloWorld::startFrameStep() {
 // colour map whose last ball has gone without a clear is lost, as by a death.
 void HelloWorld::ballListUpdater(float dt) {
   if (leaving) return;  // the scene fades out to the title: nothing more happens in it
+  if (paused) return;   // "tap to continue": no frame of play until the tap
   if (shotRequested) {
     shotBall();
     shotRequested = false;
@@ -20,5 +21,5 @@ void HelloWorld::ballListUpdater(float dt) {
       ++i;
     }
   }
-  if (columnSpent()) playerDie();
+  if (columnSpent()) dieBecause(kFailNoBallsLeft, nullptr);
 }

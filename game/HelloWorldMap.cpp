@@ -97,6 +97,7 @@ void HelloWorld::createMap(int index, engine::Node* rings) {
   ballInFlight = false;
   continueUsed = false;
   touchDown = false;
+  failReason.clear();
   reader->currentMapIndex = index;
   isTermination = (map->flags & FlagTermination) != 0;
   isRevert = (map->flags & FlagRevert) != 0;

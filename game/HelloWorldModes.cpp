@@ -33,12 +33,12 @@ void HelloWorld::ballHitCenter(engine::Node* node) {
   auto* ball = static_cast<Ball*>(node);
   const engine::RefPtr<Ball> keep(ball);
   if (isColor && ball->colorCode != centreColorNeeded()) {
-    playerDie();
+    dieBecause(kFailWrongColour, centerSprite);
     return;
   }
   const int ringCount = static_cast<int>(mapNode->getChildrenCount());
   if (ringCount > 0 && isTermination) {
-    playerDie();
+    dieBecause(kFailBreakEveryRing, centerSprite);
     return;
   }
   // Rings can only have left the field (a map switch tearing them down) when

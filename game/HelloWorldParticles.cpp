@@ -4,13 +4,16 @@
 // follows it.
 //
 // Every random number is a non-negative int from rand(), drawn in a fixed
-// order per shard, so a seeded run shatters the same way every time.
+// order per shard, so a seeded run shatters the same way every time. With
+// reduced motion the shards take the same draws but fade where they start,
+// neither flying nor turning, and the screen does not shake.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/PlayerOptions.h"
 #include "common/SoundEffects.h"
 #include "engine/action/Actions.h"
 #include "engine/platform/Random.h"
@@ -71,6 +74,11 @@ constexpr float kShakeMagnitude = 6.0f;  // design points
 /// Seconds the shake has run. One value for the whole process: there is one
 /// game scene at a time.
 float shakeElapsed = 0.0f;
+
+/// The player asked for less motion.
+bool stillShards() {
+  return PlayerOptions::current().reducedMotion();
+}
 
 /// rand() mod `modulus`.
 int randomBelow(int modulus) {
@@ -188,8 +196,18 @@ void HelloWorld::spawnParticlesAt(engine::Vec2 position, engine::Vec2 direction,
   s->setOpacity(255);
   const float jx = static_cast<float>(randomBelow(3)) / 10.0f;
   const float jy = static_cast<float>(randomBelow(3)) / 10.0f;
-  s->runAction(engine::MoveBy::create(t, {k * 64.0f * (direction.x + jx), k * 64.0f * (direction.y + jy)}));
   const float turn = randomBelow(2) == 1 ? 360.0f * k : -360.0f * k;
+  if (stillShards()) {
+    s->runAction(engine::Sequence::create({engine::DelayTime::create(t), engine::CallFunc::create([s] {
+                                             s->stopAllActions();
+                                             s->setVisible(false);
+                                           })}));
+    s->runAction(engine::FadeTo::create(t, 0));
+    s->setVisible(true);
+    s->setColor(color);
+    return;
+  }
+  s->runAction(engine::MoveBy::create(t, {k * 64.0f * (direction.x + jx), k * 64.0f * (direction.y + jy)}));
   // The rotation goes to an absolute angle, so a reused sprite turns from
   // wherever its last flight left it; its end frees the sprite.
   s->runAction(engine::Sequence::create({engine::RotateTo::create(t, turn), engine::CallFunc::create([s] {
@@ -215,6 +233,10 @@ void HelloWorld::killBallAt(Ball* ball) {
     const int turns = randomBelow(3) + 1;
     const bool clockwise = randomBelow(2) == 0;
     if (shard == nullptr) continue;
+    if (stillShards()) {
+      shard->runAction(fadeAway(t));
+      continue;
+    }
     shard->runAction(engine::EaseExponentialOut::create(engine::MoveBy::create(t, {m * dx, m * dy})));
     shard->runAction(fadeAway(t));
     shard->runAction(endlessTurn(t / static_cast<float>(turns), clockwise));
@@ -241,10 +263,11 @@ void HelloWorld::stageClearBurst(engine::Node* node) {
                                   engine::RemoveSelf::create()});
     life->setTag(kBurstFadeActionTag);
     shard->runAction(life);
+    if (stillShards()) continue;
     shard->runAction(endlessTurn(t / static_cast<float>(turns), clockwise));
     updateParticlesMovement(shard);
   }
-  if (currentScene != nullptr) startScreenShake(currentScene);
+  if (currentScene != nullptr && !stillShards()) startScreenShake(currentScene);
   if (node != nullptr) node->removeFromParent();
   if (currentScene != nullptr) currentScene->stageCleared();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/PlayerOptions.h"
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/HelloWorld.h"
@@ -77,6 +78,7 @@ void HelloWorld::update5Eck(engine::Node* pentagon) {
 
   const float pace = randomBelow(100) / 100.0f + 1.0f;
   const float turn = std::rand() % 2 == 0 ? 360.0f : -360.0f;
+  if (PlayerOptions::current().reducedMotion()) return;  // still: placed, but neither drifting nor turning
   pentagon->runAction(engine::RepeatForever::create(engine::RotateBy::create(pace * 3.95f, turn)));
   pentagon->runAction(engine::RepeatForever::create(
       engine::Sequence::create({engine::MoveBy::create(pace / 30.0f, velocity * 5.0f),
@@ -87,4 +89,16 @@ void HelloWorld::update5Eck(engine::Node* pentagon) {
                                     update5Eck(pentagon);
                                   }
                                 })})));
+}
+
+void HelloWorld::followMotionOption() {
+  if (pentagonsNode == nullptr) return;
+  const bool still = PlayerOptions::current().reducedMotion();
+  for (engine::Node* pentagon : pentagonsNode->getChildren()) {
+    if (still) {
+      pentagon->stopAllActions();
+    } else if (pentagon->getNumberOfRunningActions() == 0) {
+      update5Eck(pentagon);
+    }
+  }
 }

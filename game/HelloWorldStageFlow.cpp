@@ -116,6 +116,7 @@ void HelloWorld::createGameOverBox() {
   gameOverShown = false;
   addChild(gameOverBox, 999999);
   continueLabel->setString("Continue");
+  createFailReasonLabel(buttonSize.height, titleHeight);
 }
 
 engine::Node* HelloWorld::stageClearedBand() const {
@@ -219,6 +220,7 @@ void HelloWorld::setGameOver(bool show) {
     gameOverBox->runAction(engine::Sequence::create(
         {engine::EaseExponentialIn::create(engine::MoveTo::create(kBoxSlideTime, Vec2{0.0f, -0.5f * height})),
          engine::Hide::create()}));
+    failReason.clear();  // play goes on: the reason is of the past
   }
   gameOverShown = show;
   gameOverMenu->setEnabled(show);

@@ -56,6 +56,11 @@ HelloWorldState captureState(const HelloWorld& game) {
   state.mapFresh = game.mapFresh;
   state.titleShown = game.titleShown;
   state.gameOverShown = game.gameOverShown;
+  state.paused = game.paused;
+  state.failReason = game.failReason;
+  if (game.failKiller && game.failKiller->getActionByTag(HelloWorld::kFailFlashActionTag) != nullptr) {
+    state.failFlash = game.failKiller.get() == game.centerSprite ? "centre" : "segment";
+  }
   state.continueUsed = game.continueUsed;
   state.continuePending = game.continuePending;
   state.ballInFlight = game.ballInFlight;

@@ -58,6 +58,9 @@ struct HelloWorldState {
   bool mapFresh = false;
   bool titleShown = false;
   bool gameOverShown = false;
+  bool paused = false;     // "tap to continue" is up
+  std::string failReason;  // why the last attempt failed; "" for none
+  std::string failFlash;   // what blinks for it: "segment", "centre", or "" when nothing does
   bool continueUsed = false;
   bool continuePending = false;
   bool ballInFlight = false;

@@ -29,13 +29,15 @@ class TitleSubmenu;
 /// Units: TitleMenu.cpp (creation of the frame, the stage steps, the back key
 /// and the host: close poll and exit), TitleMenuMainPage.cpp (the main page
 /// and its buttons), TitleMenuCategories.cpp (the game-mode menu) and
-/// TitleMenuNavigation.cpp (the moves between the pages).
+/// TitleMenuNavigation.cpp (the moves between the pages), TitleMenuOptions.cpp
+/// (the options page).
 class TitleMenu : public engine::LayerColor {
 public:
   /// The values of `pageState`: which page is on show (the driver reads the int).
   static constexpr int kMainPage = 0;
   static constexpr int kModePage = 1;  // the game-mode menu
   static constexpr int kLevelGrid = 2;
+  static constexpr int kOptionsPage = 3;  // the options page, opened by the gear
   /// Design height the interface is laid out for; k = visible height / this.
   static constexpr float kDesignHeight = ::kDesignHeight;
   /// Seconds between two polls of the host's close request while on stage.
@@ -67,7 +69,7 @@ public:
   [[nodiscard]] static int scaledFontSize(int size, float visibleHeight);
 
   // --- main page (TitleMenuMainPage.cpp) -----------------------------------------
-  /// Builds the logo, subtitle, start button and the heart and sound buttons.
+  /// Builds the logo, subtitle, start button and the heart, gear and sound buttons.
   void createMainTitlePage();
   /// A two-state button: the `background` frame in `normalColor` (pressed:
   /// `selectedColor`), carrying the `icon` frame in `iconColor` at its centre
@@ -83,6 +85,20 @@ public:
   void buttonSoundOnPressed();
   /// Sound is off and the player turns it on: click; shows the on button.
   void buttonSoundOffPressed();
+
+  // --- options page (TitleMenuOptions.cpp) ---------------------------------------
+  /// Gear, on the main page only: the panel grows, the top bar with the back
+  /// button and the header "options" comes down, the round buttons go, and the
+  /// page shows the two switches as the options stand.
+  void buttonOptionsPressed();
+  /// Back button and back key on the options page: the main page again.
+  void leaveOptionsPage();
+  /// A switch's press: flips its option, stores it and repaints the switch.
+  void toggleColourPatterns();
+  void toggleReducedMotion();
+  /// Puts both switches in the state of the options (after a desktop key);
+  /// nothing before the page is built.
+  void refreshOptionSwitches();
 
   // --- the host (TitleMenu.cpp) ----------------------------------------------------
   /// Polls the host's close request and ends the program when it says yes.
@@ -170,13 +186,16 @@ private:
   /// nothing under it (a slot of the grid) takes it; attached while on stage.
   engine::SceneTouchListener bottomStripTouches;
 
+  /// Builds `optionsPageNode`, hidden (TitleMenuOptions.cpp).
+  void createOptionsPage();
+
 public:
   // The layer's state, in the order of its design. Node fields are plain
   // references (the scene graph owns the nodes); null until built.
   engine::EventListenerKeyboard* keyboardListener = nullptr;  // back key, registered while on stage
   engine::LayerColor* bottomPanel = nullptr;                  // grey panel along the bottom (z 10)
   engine::LayerColor* topBar = nullptr;  // dark bar at the top; above the screen on the main page (z 21)
-  int pageState = kMainPage;             // kMainPage, kModePage or kLevelGrid
+  int pageState = kMainPage;             // kMainPage, kModePage, kLevelGrid or kOptionsPage
   TitleSubmenu* levelGrid = nullptr;     // the level grid (z 19); null until first shown
   engine::Label* headerLabel = nullptr;  // title in the top bar
   engine::Menu* backMenu = nullptr;      // holds the back button; child of the top bar
@@ -187,6 +206,12 @@ public:
   engine::Menu* startMenu = nullptr;                   // the start button; child of mainPageNode
   engine::MenuItem* soundOnItem = nullptr;             // shown while sound is on
   engine::MenuItem* soundOffItem = nullptr;            // shown while sound is off
+  engine::MenuItem* optionsItem = nullptr;             // the gear between heart and sound
+  engine::Node* optionsPageNode = nullptr;             // the options page (z 20); null until first opened
+  engine::Menu* optionsMenu = nullptr;                 // its two switches
+  engine::MenuItem* colourPatternsSwitch = nullptr;    // first row
+  engine::MenuItem* reducedMotionSwitch = nullptr;     // second row
+  std::string headerBeforeOptions;                     // the header's text, given back on leaving
   engine::Menu* modeToggleMenu = nullptr;              // the normal and hardcore buttons (z 20)
   engine::Sprite* logoSpinnerCcw = nullptr;            // "titleZusatz2.png", turns counter-clockwise
   engine::Sprite* logoSpinnerCw = nullptr;             // "titleZusatz1.png", turns clockwise

@@ -112,17 +112,21 @@ void TitleMenu::createMainButtons(engine::Size visible) {
   soundOffItem =
       getMenuItemFormated("titleButton.png", "titleSoundOff.png", kRoundButton, kRoundButtonPressed, white,
                           [this](engine::MenuItem*) { buttonSoundOffPressed(); }, {});
+  optionsItem = getMenuItemFormated("titleButton.png", "titleGear.png", kRoundButton, kRoundButtonPressed,
+                                    white, [this](engine::MenuItem*) { buttonOptionsPressed(); }, {});
   // Every new page starts with the on button, whatever the switch holds.
   soundOffItem->setVisible(false);
 
   heart->setName("heart");
   soundOnItem->setName("sound");
   soundOffItem->setName("sound");
+  optionsItem->setName("options");
   const float y = bottomPanel->getContentSize().height - heart->getContentSize().height;
   heart->setPosition(visible.width / 5.0f, y);
+  optionsItem->setPosition(visible.width / 2.0f, y);
   soundOnItem->setPosition(4.0f * visible.width / 5.0f, y);
   soundOffItem->setPosition(4.0f * visible.width / 5.0f, y);
-  mainButtonsMenu = engine::Menu::createWithItems({heart, soundOnItem, soundOffItem});
+  mainButtonsMenu = engine::Menu::createWithItems({heart, soundOnItem, soundOffItem, optionsItem});
   mainButtonsMenu->setAnchorPoint({0.0f, 0.0f});
   mainButtonsMenu->setPosition(0.0f, 0.0f);
   addChild(mainButtonsMenu, 21);

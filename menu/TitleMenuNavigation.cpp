@@ -33,31 +33,17 @@ constexpr int kLevelGridZ = 19;
 constexpr Color3B kPanelColor{63, 65, 68};
 constexpr const char* kHeaderText = "ruzezor";
 
-/// Tags of the page motions, one for each thing a motion changes. A page move
-/// stops the motion of a tag that an earlier move left running before it
-/// starts its own, so that the later move decides where each node ends.
-enum PageMotion : int {
-  kPanelScale = 5401,
-  kPanelTint,
-  kBarMove,
-  kBackButtonMove,
-  kHeaderScale,
-  kModesTitleMove,
-  kMainButtonsMove,
-};
-
 engine::ActionInterval* easedMove(float seconds, Vec2 to) {
   return engine::EaseExponentialOut::create(engine::MoveTo::create(seconds, to));
 }
 
-/// Runs `action` on `node` as its motion `motion`, in place of the one running.
+}  // namespace
+
 void runMotion(engine::Node* node, PageMotion motion, engine::Action* action) {
   node->stopActionByTag(motion);
   action->setTag(motion);
   node->runAction(action);
 }
-
-}  // namespace
 
 void TitleMenu::enterSubmenu() {
   if (pageState == kModePage) return;
@@ -131,6 +117,9 @@ void TitleMenu::menuBackPressed() {
     case kModePage:
       showMainPage();
       pageState = kMainPage;
+      break;
+    case kOptionsPage:
+      leaveOptionsPage();
       break;
     default:
       break;

@@ -21,3 +21,20 @@ inline constexpr engine::Color3B kGridBackground{242, 238, 227};
 /// of no size stands in, without a message of its own, so the page still
 /// builds and the game goes on. Autoreleased.
 engine::Node* titleSprite(const std::string& name);
+
+/// Tags of the page motions, one for each thing a motion changes. A page move
+/// stops the motion of a tag that an earlier move left running before it
+/// starts its own, so that the later move decides where each node ends.
+enum PageMotion : int {
+  kPanelScale = 5401,
+  kPanelTint,
+  kBarMove,
+  kBackButtonMove,
+  kHeaderScale,
+  kModesTitleMove,
+  kMainButtonsMove,
+};
+
+/// Runs `action` on `node` as its motion `motion`, in place of the one of the
+/// same tag still running; other motions of `node` go on (TitleMenuNavigation.cpp).
+void runMotion(engine::Node* node, PageMotion motion, engine::Action* action);

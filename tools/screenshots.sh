@@ -34,6 +34,18 @@ wait 2.5
 tap 480 400
 frames 30
 shot $root/docs/game.png
+focus lost
+focus gained
+frames 1
+shot $root/docs/pause.png
+tap 480 400
+key back
+wait 1.5
+tap 480 373
+wait 1
+tap 797 853
+frames 1
+shot $root/docs/options.png
 SCRIPT
 run "$root/assets" "$work/data1" "$work/game.txt"
 
@@ -57,6 +69,26 @@ wait 1.5
 shot $root/docs/grid.png
 SCRIPT
 run "$work/assets" "$work/data2" "$work/pages.txt"
+# A death on a deadly ring: the game-over box says why.
+mkdir "$work/assets3" "$work/data4"
+for entry in "$root"/assets/*; do
+  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets3/"
+done
+cp tests/data/game/failure-maps.xml "$work/assets3/maps.xml"
+cat >"$work/fail.txt" <<SCRIPT
+wait 1
+tap 480 853
+wait 1.5
+tap 250 1090
+wait 1.5
+tap 130 1098.7
+wait 2.5
+tap 480 400
+wait 2.5
+shot $root/docs/fail-reason.png
+SCRIPT
+run "$work/assets3" "$work/data4" "$work/fail.txt"
+
 # The texts on a 20:9 screen (1080x2400): the first classic map of the shipped
 # levels, and from the texts' test level file an expert map with the widest HUD
 # title, a game-over box and the rating box, by the end-to-end scripts.
@@ -82,4 +114,5 @@ for name in contrast-schemes rating-light hud-expert-100; do
     hud-expert-100) cp "$work/shots/expert100.png" docs/texts-expert-map.png ;;
   esac
 done
-echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/modes.png docs/grid.png docs/texts-*.png"
+echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/pause.png docs/options.png docs/modes.png" \
+  "docs/grid.png docs/fail-reason.png docs/texts-*.png"

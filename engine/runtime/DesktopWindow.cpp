@@ -37,6 +37,10 @@ KeyCode keyCode(SDL_Keycode code) {
       return KeyCode::Enter;
     case SDLK_m:
       return KeyCode::M;
+    case SDLK_c:
+      return KeyCode::C;
+    case SDLK_r:
+      return KeyCode::R;
     default:
       return KeyCode::Unknown;
   }

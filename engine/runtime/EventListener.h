@@ -41,6 +41,8 @@ enum class KeyCode {
   Space,
   Enter,
   M,
+  C,
+  R,
 };
 
 /// The base of every listener. Registered with the event dispatcher, which

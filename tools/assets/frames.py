@@ -166,6 +166,19 @@ def sound_off(c):
     c.paint(WHITE, speaker(c) + cross)
 
 
+def gear(c):
+    """Eight square teeth round a wheel with a hole: the options button."""
+    cx, cy = c.w / 2, c.h / 2
+    teeth, r_tip, r_root = 8, 38.0, 29.0
+    tip, root = math.pi / teeth * 0.45, math.pi / teeth * 0.7
+    points = []
+    for i in range(teeth):
+        a = 2 * math.pi * i / teeth + math.pi / teeth
+        for angle, r in ((a - root, r_root), (a - tip, r_tip), (a + tip, r_tip), (a + root, r_root)):
+            points.append((cx + r * math.cos(angle), cy - r * math.sin(angle)))
+    c.paint(WHITE, [polygon(points), disc(cx, cy, r_root), disc(cx, cy, 12.0, 0)])
+
+
 def tile(c):
     c.paint(WHITE, [rounded_rect(0, 0, c.w, c.h, 44)])
 
@@ -295,6 +308,7 @@ FRAMES = [
     Frame("sheet_ui2", "titleHeart.png", 90, 90, heart, tint=WHITE),
     Frame("sheet_ui2", "titleSoundOn.png", 90, 90, sound_on, tint=WHITE),
     Frame("sheet_ui2", "titleSoundOff.png", 90, 90, sound_off, tint=WHITE),
+    Frame("sheet_ui2", "titleGear.png", 90, 90, gear, tint=WHITE),
     Frame("sheet_ui2", "mLvlButtonBack.png", 120, 120, full_disc, tint=WHITE),
     Frame("sheet_ui2", "mLvlButtonBackSymbol.png", 60, 60, back_arrow, tint=ORANGE),
     Frame("sheet_ui2", "mSubBox26ProzentOpacity.png", 390, 390, tile),

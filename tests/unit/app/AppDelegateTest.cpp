@@ -6,6 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/HelperScene.h"
+#include "common/PlayerOptions.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "level/MapReader.h"
@@ -149,6 +151,27 @@ TEST_F(AppDelegateTest, StartUpLoadsTheSharedResources) {
   EXPECT_EQ(engine::Texture::getDefaultAlphaPixelFormat(), engine::PixelFormat::RGBA8888);
   EXPECT_EQ(director().getClearColor(),
             (engine::Color4F{63.0f / 255.0f, 65.0f / 255.0f, 68.0f / 255.0f, 1.0f}));
+}
+
+TEST_F(AppDelegateTest, StartUpReadsTheStoredOptionsAndTheDesktopKeysToggleAndStoreThem) {
+  PlayerOptions::current().reset();
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  ASSERT_TRUE(store.setBoolForKey("com.zup.yulox.opt.reducedMotion", true));
+  launch();
+  EXPECT_FALSE(PlayerOptions::current().reducedMotion()) << "read with the level database, not before";
+  runFrames(40);
+  ASSERT_EQ(runningSceneName(), "title");
+  EXPECT_TRUE(PlayerOptions::current().reducedMotion());
+  EXPECT_FALSE(PlayerOptions::current().colourPatterns());
+
+  engine::EventDispatcher& events = director().getEventDispatcher();
+  events.dispatchKeyPressed(engine::KeyCode::C);
+  events.dispatchKeyPressed(engine::KeyCode::R);
+  EXPECT_TRUE(PlayerOptions::current().colourPatterns());
+  EXPECT_FALSE(PlayerOptions::current().reducedMotion());
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.opt.colourPatterns"));
+  EXPECT_FALSE(store.getBoolForKey("com.zup.yulox.opt.reducedMotion", true));
+  PlayerOptions::current().reset();
 }
 
 TEST_F(AppDelegateTest, BackgroundStopsFramesAndPausesAudioUntilTheForeground) {

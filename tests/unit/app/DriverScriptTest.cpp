@@ -41,6 +41,11 @@ DriverCommand play(int category, int position) {
   c.position = position;
   return c;
 }
+DriverCommand focus(bool focused) {
+  DriverCommand c = command(Kind::Focus);
+  c.focused = focused;
+  return c;
+}
 DriverCommand named(Kind kind, std::string name, std::string value = {}) {
   DriverCommand c = command(kind);
   c.name = std::move(name);
@@ -76,9 +81,13 @@ TEST(DriverScriptTest, ParsesEveryCommandBlankAndCommentLines) {
       {"key space", key(engine::KeyCode::Space)},
       {"key enter", key(engine::KeyCode::Enter)},
       {"key m", key(engine::KeyCode::M)},
+      {"key c", key(engine::KeyCode::C)},
+      {"key r", key(engine::KeyCode::R)},
       {"shot /tmp/out.png", named(Kind::Shot, "/tmp/out.png")},
       {"state", command(Kind::State)},
       {"host banner 0.25", named(Kind::Host, "banner", "0.25")},
+      {"focus lost", focus(false)},
+      {"focus gained", focus(true)},
       {"quit", command(Kind::Quit)},
       {"play 0 12", play(0, 12)},
       {"play 19 0", play(19, 0)},
@@ -122,11 +131,13 @@ TEST(DriverScriptTest, ReportsWhatIsWrongWithALine) {
       {"click 10", "click: expected 'click PX PY', got 1 argument"},
       {"click 10 y", "click: expected a number Y, got 'y'"},
       {"key", "key: expected 'key NAME', got 0 arguments"},
-      {"key escape", "key: unknown key 'escape' (back, space, enter or m)"},
-      {"key M", "key: unknown key 'M' (back, space, enter or m)"},
+      {"key escape", "key: unknown key 'escape' (back, space, enter, m, c or r)"},
+      {"key M", "key: unknown key 'M' (back, space, enter, m, c or r)"},
       {"shot", "shot: expected 'shot FILE', got 0 arguments"},
       {"state now", "state: expected 'state', got 1 argument"},
       {"host banner", "host: expected 'host NAME VALUE', got 1 argument"},
+      {"focus", "focus: expected 'focus lost|gained', got 0 arguments"},
+      {"focus away", "focus: expected 'lost' or 'gained', got 'away'"},
       {"quit 0", "quit: expected 'quit', got 1 argument"},
       {"play 0", "play: expected 'play CATEGORY POSITION', got 1 argument"},
       {"play classic 1", "play: expected a game mode CATEGORY, got 'classic'"},

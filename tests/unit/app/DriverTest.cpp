@@ -54,6 +54,7 @@ public:
   void describeScene(JsonWriter& json) const override {
     if (withFields) json.field("balls", 2);
   }
+  void setFocus(bool focused) override { record(focused ? "focus gained" : "focus lost"); }
   [[nodiscard]] bool setHostAnswer(const std::string& name, const std::string& value) override {
     record("host " + name + "=" + value);
     return name != "bogus";
@@ -111,12 +112,14 @@ TEST_F(DriverTest, RunsEveryCommandInOrder) {
           "key space\n"
           "shot a.png\n"
           "host banner 0.1\n"
+          "focus lost\nfocus gained\n"
           "quit\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(target.log, (std::vector<std::string>{"frames 3", "down 10,20", "frames 1", "up 10,20",
-                                                  "down 1,2", "move 1,50", "up 1,60", "back", "space",
-                                                  "shot a.png", "host banner=0.1", "end"}));
+  EXPECT_EQ(target.log,
+            (std::vector<std::string>{"frames 3", "down 10,20", "frames 1", "up 10,20", "down 1,2",
+                                      "move 1,50", "up 1,60", "back", "space", "shot a.png",
+                                      "host banner=0.1", "focus lost", "focus gained", "end"}));
 }
 
 TEST_F(DriverTest, WaitRunsTheFramesThatReachTheTime) {

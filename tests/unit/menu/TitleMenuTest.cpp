@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/PlayerOptions.h"
 #include "common/ScriptedHost.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/EventDispatcher.h"
 #include "level/MapReader.h"
 #include "menu/TitleMenu.h"
+#include "menu/TitleMenuStyle.h"
 #include "menu/TitleSubmenu.h"
 #include "tests/unit/menu/TitleSceneFixture.h"
 
@@ -215,9 +219,12 @@ TEST_F(TitleMenuTest, TwoStateButtonColoursItsImagesAndShiftsItsIcon) {
 TEST_F(TitleMenuTest, MainButtonsStandOnOneRowInThePanel) {
   start();
   const auto& items = title->mainButtonsMenu->getChildren();
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   const float y = title->bottomPanel->getContentSize().height - items[0]->getContentSize().height;
   EXPECT_EQ(worldPosition(items[0]), (engine::Vec2{960.0f / 5.0f, y}));
+  EXPECT_EQ(items[3], title->optionsItem);
+  EXPECT_EQ(worldPosition(title->optionsItem), (engine::Vec2{960.0f / 2.0f, y})) << "the gear, between";
+  EXPECT_EQ(title->optionsItem->getContentSize(), items[0]->getContentSize());
   EXPECT_EQ(worldPosition(title->soundOnItem), (engine::Vec2{4.0f * 960.0f / 5.0f, y}));
   EXPECT_EQ(worldPosition(title->soundOffItem), (engine::Vec2{4.0f * 960.0f / 5.0f, y}));
   EXPECT_TRUE(title->soundOnItem->isVisible());
@@ -401,6 +408,85 @@ TEST_F(HostPollsAcrossFadesTest, TheFirstBannerPollComes075sAfterTheGameSceneIsM
   const FadeRun r = run(1000.0, false);
   // The game scene is made in the frame in which its fade begins.
   EXPECT_NEAR(r.firstBannerPoll - r.fadeStart, 0.75, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// --- the options page -----------------------------------------------------------------
+
+class TitleOptionsTest : public TitleMenuTest {
+protected:
+  void TearDown() override {
+    PlayerOptions::current().reset();
+    TitleMenuTest::TearDown();
+  }
+  /// The track colour of a switch: orange while on.
+  static bool showsOn(const engine::MenuItem* item) {
+    return item->getNormalImage()->getColor() == kTitleOrange;
+  }
+};
+
+TEST_F(TitleOptionsTest, TheGearOpensTwoSwitchesThatFlipAndStoreTheirOptions) {
+  start();
+  tap(title->optionsItem);
+  EXPECT_EQ(title->pageState, TitleMenu::kOptionsPage);
+  runFrames(60);
+  ASSERT_NE(title->optionsPageNode, nullptr);
+  EXPECT_TRUE(title->optionsPageNode->isVisible());
+  EXPECT_EQ(title->headerLabel->getString(), "options");
+  EXPECT_FALSE(title->mainButtonsMenu->isEnabled());
+  EXPECT_FALSE(title->startMenu->isEnabled());
+  EXPECT_TRUE(title->backMenu->isEnabled());
+  EXPECT_FALSE(showsOn(title->colourPatternsSwitch));
+  EXPECT_FALSE(showsOn(title->reducedMotionSwitch));
+  (void)engine::AudioEngine::takePlayLog();
+
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  tap(title->colourPatternsSwitch);
+  EXPECT_TRUE(PlayerOptions::current().colourPatterns());
+  EXPECT_FALSE(PlayerOptions::current().reducedMotion()) << "each switch changes only its own";
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.opt.colourPatterns"));
+  EXPECT_TRUE(showsOn(title->colourPatternsSwitch));
+  EXPECT_FALSE(showsOn(title->reducedMotionSwitch));
+  EXPECT_EQ(engine::AudioEngine::takePlayLog(), "buttonpress.mp3\n");
+  tap(title->reducedMotionSwitch);
+  tap(title->colourPatternsSwitch);
+  EXPECT_FALSE(PlayerOptions::current().colourPatterns());
+  EXPECT_TRUE(PlayerOptions::current().reducedMotion());
+  EXPECT_FALSE(store.getBoolForKey("com.zup.yulox.opt.colourPatterns", true));
+  EXPECT_TRUE(store.getBoolForKey("com.zup.yulox.opt.reducedMotion"));
+  EXPECT_TRUE(showsOn(title->reducedMotionSwitch));
+}
+
+TEST_F(TitleOptionsTest, TheBackButtonAndTheBackKeyLeadToTheMainPageAndTheModeMenuKeepsItsHeader) {
+  PlayerOptions::current().setReducedMotion(true);
+  start();
+  const std::vector<std::pair<const char*, std::function<void(TitleMenu*)>>> ways{
+      {"button", [](TitleMenu* menu) { tap(menu->backMenu->getChildren().front()); }},
+      {"key", [](TitleMenu*) { backKey(); }},
+  };
+  for (const auto& [name, goBack] : ways) {
+    SCOPED_TRACE(name);
+    tap(title->optionsItem);
+    runFrames(60);
+    EXPECT_TRUE(showsOn(title->reducedMotionSwitch)) << "the page shows the options as they stand";
+    goBack(title);
+    EXPECT_EQ(title->pageState, TitleMenu::kMainPage);
+    runFrames(60);
+    EXPECT_FALSE(title->optionsPageNode->isVisible());
+    EXPECT_FALSE(title->optionsMenu->isEnabled());
+    EXPECT_TRUE(title->mainButtonsMenu->isEnabled());
+    EXPECT_TRUE(title->startMenu->isEnabled());
+    EXPECT_EQ(worldPosition(title->optionsItem).y, worldPosition(title->soundOnItem).y);
+  }
+  EXPECT_EQ(title->pageState, TitleMenu::kMainPage);
+  tap(title->startMenu->getChildren().front());
+  EXPECT_EQ(title->pageState, TitleMenu::kModePage);
+  EXPECT_EQ(title->headerLabel->getString(), "ruzezor");
+  tap(title->optionsItem);
+  EXPECT_EQ(title->pageState, TitleMenu::kModePage) << "the gear works on the main page only";
 }
 
 }  // namespace

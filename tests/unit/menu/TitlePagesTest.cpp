@@ -587,18 +587,23 @@ void expectPageRow(const TitleMenu& title, int page) {
     if (page == TitleMenu::kLevelGrid) {
       EXPECT_FALSE(title.modesTitleLabel->isVisible());
     } else {
-      EXPECT_FLOAT_EQ(title.modesTitleLabel->getPositionY(), main ? 1.5f * h : 0.85f * h);
+      EXPECT_FLOAT_EQ(title.modesTitleLabel->getPositionY(),
+                      page == TitleMenu::kModePage ? 0.85f * h : 1.5f * h);
     }
   }
   EXPECT_FLOAT_EQ(title.modeToggleMenu->getPositionY(), page == TitleMenu::kLevelGrid ? h - bar - 128.0f : h);
   if (title.levelGrid != nullptr) {
     EXPECT_EQ(title.levelGrid->isVisible(), page == TitleMenu::kLevelGrid);
   }
+  if (title.optionsPageNode != nullptr) {
+    EXPECT_EQ(title.optionsPageNode->isVisible(), page == TitleMenu::kOptionsPage);
+    EXPECT_EQ(title.optionsMenu->isEnabled(), page == TitleMenu::kOptionsPage);
+  }
 }
 
 TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
   // Each case: the page moves, with the frames run before each; the page it ends on.
-  enum Move { kStart, kBack, kClassicTile };
+  enum Move { kStart, kBack, kClassicTile, kGear };
   struct Step {
     int framesBefore;
     Move move;
@@ -618,6 +623,12 @@ TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
        TitleMenu::kLevelGrid},
       {"a tile, back at once", {{0, kStart}, {80, kClassicTile}, {2, kBack}}, TitleMenu::kModePage},
       {"a tile, back, back", {{0, kStart}, {80, kClassicTile}, {2, kBack}, {2, kBack}}, TitleMenu::kMainPage},
+      // The gear's page moves the frame by the same motions, and replaces only those.
+      {"the gear, back at once", {{0, kGear}, {2, kBack}}, TitleMenu::kMainPage},
+      {"the gear, back, start", {{0, kGear}, {3, kBack}, {3, kStart}}, TitleMenu::kModePage},
+      {"back, back from the grid, the gear while the panel tints",
+       {{0, kStart}, {80, kClassicTile}, {80, kBack}, {2, kBack}, {2, kGear}},
+       TitleMenu::kOptionsPage},
   };
   readLevels();
   for (const Case& c : cases) {
@@ -635,6 +646,9 @@ TEST_F(TitlePagesTest, QuickPageMovesEndAsTheirLastMoveLeavesThem) {
           break;
         case kClassicTile:
           title->selectCategory(0);
+          break;
+        case kGear:
+          title->buttonOptionsPressed();
           break;
       }
     }

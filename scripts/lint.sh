@@ -4,7 +4,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
-mapfile -t files < <(git ls-files 'engine/*.cpp' 'level/*.cpp' 'common/*.cpp' 'game/*.cpp' 'menu/*.cpp' 'app/*.cpp')
+# The sources that build's compile commands know: a source of another build
+# (the browser's shell and host) has no flags here to be read with.
+mapfile -t files < <(git ls-files 'engine/*.cpp' 'level/*.cpp' 'common/*.cpp' 'game/*.cpp' 'menu/*.cpp' 'app/*.cpp' |
+  python3 -c '
+import json, os, sys
+known = {os.path.realpath(entry["file"]) for entry in json.load(open(sys.argv[1]))}
+for line in sys.stdin:
+    path = line.strip()
+    if os.path.realpath(path) in known:
+        print(path)
+' "$build/compile_commands.json")
 if [[ ${#files[@]} -eq 0 ]]; then
   echo "lint: no sources"
   exit 0

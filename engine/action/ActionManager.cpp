@@ -36,7 +36,9 @@ constexpr std::size_t kFetchAhead = 8;
 
 /// Asks for the cache lines of the first 128 bytes of `object` (two or three,
 /// as it is aligned): an action's fields and a node's transform lie within them.
+/// An emptied slot holds null, which is not fetched (no offset from null).
 void fetchAhead(const void* object) {
+  if (object == nullptr) return;
   const auto* bytes = static_cast<const char*>(object);
   __builtin_prefetch(bytes);
   __builtin_prefetch(bytes + 64);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common/HostCalls.h"
 #include "common/SoundEffects.h"
 #include "common/TextFit.h"
@@ -121,7 +123,12 @@ void TitleMenu::createMainButtons(engine::Size visible) {
   soundOnItem->setName("sound");
   soundOffItem->setName("sound");
   optionsItem->setName("options");
-  const float y = bottomPanel->getContentSize().height - heart->getContentSize().height;
+  // A button height below the panel's top; on screens wider than 9:16 that
+  // would reach into the bottom strip, so the row keeps a quarter of a button
+  // height above the strip there.
+  const float buttonHeight = heart->getContentSize().height;
+  const float y =
+      std::max(bottomPanel->getContentSize().height - buttonHeight, kStripHeight + 0.75f * buttonHeight);
   heart->setPosition(visible.width / 5.0f, y);
   optionsItem->setPosition(visible.width / 2.0f, y);
   soundOnItem->setPosition(4.0f * visible.width / 5.0f, y);

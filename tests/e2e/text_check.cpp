@@ -5,8 +5,10 @@
 //   text_check contrast STATE FILE [MINIMUM]   < driver output
 //
 // layout: in every state line, every text and button lies inside the screen
-// of WIDTH x HEIGHT design points; no two texts overlap; a text overlaps no
-// button but the one it is a part of; no two buttons overlap. Prints one
+// of WIDTH x HEIGHT design points (on the title, above its black bottom strip
+// of 128 points, which covers every page; only the level grid's slots scroll
+// under it); no two texts overlap; a text
+// overlaps no button but the one it is a part of; no two buttons overlap. Prints one
 // line per state ("layout N: T texts, B buttons") and one line per fault.
 //
 // contrast: the texts of state line STATE (counted from 1) measured on the
@@ -154,6 +156,7 @@ struct Button {
 };
 
 struct State {
+  std::string scene;
   std::vector<Text> texts;
   std::vector<Button> buttons;
 };
@@ -173,6 +176,7 @@ std::vector<State> readStates(std::istream& in) {
     const std::optional<Json> json = Reader(line).value();
     if (!json) continue;
     State state;
+    if (const Json* scene = json->get("scene")) state.scene = scene->text;
     if (const Json* texts = json->get("texts")) {
       for (const Json& item : texts->items) {
         Text text;
@@ -219,8 +223,13 @@ bool textsOverlap(const Box& a, const Box& b) {
   return across > kSlack && upDown > std::max(kSlack, 0.4 * lower);
 }
 
-bool inside(const Box& box, double width, double height) {
-  return box[0] >= -kSlack && box[1] >= -kSlack && box[2] <= width + kSlack && box[3] <= height + kSlack;
+/// The title's bottom strip: black, above every page's content.
+constexpr double kTitleStripHeight = 128.0;
+
+/// Inside the screen, and above `floor` (the lowest y a text or button may reach).
+bool inside(const Box& box, double width, double height, double floor) {
+  return box[0] >= -kSlack && box[1] >= floor - kSlack && box[2] <= width + kSlack &&
+         box[3] <= height + kSlack;
 }
 
 std::string quoted(const std::string& text) {
@@ -239,12 +248,18 @@ int checkLayout(const std::vector<State>& states, double width, double height) {
     const State& state = states[s];
     const std::size_t n = s + 1;
     std::printf("layout %zu: %zu texts, %zu buttons\n", n, state.texts.size(), state.buttons.size());
-    for (const Text& text : state.texts) {
-      if (!inside(text.box, width, height)) fault(n, "text " + quoted(text.text) + " leaves the screen");
-    }
-    for (const Button& button : state.buttons) {
-      if (!inside(button.box, width, height)) fault(n, "button \"" + button.name + "\" leaves the screen");
-    }
+    const bool title = state.scene == "title";
+    auto check = [&](const Box& box, const std::string& owner, const std::string& what) {
+      const bool scrolls = owner.rfind("slot ", 0) == 0;
+      if (!inside(box, width, height, 0.0)) {
+        fault(n, what + " leaves the screen");
+      } else if (title && !scrolls && !inside(box, width, height, kTitleStripHeight)) {
+        fault(n, what + " reaches under the bottom strip");
+      }
+    };
+    for (const Text& text : state.texts) check(text.box, text.button, "text " + quoted(text.text));
+    for (const Button& button : state.buttons)
+      check(button.box, button.name, "button \"" + button.name + "\"");
     for (std::size_t i = 0; i < state.texts.size(); ++i) {
       for (std::size_t j = i + 1; j < state.texts.size(); ++j) {
         if (textsOverlap(state.texts[i].box, state.texts[j].box)) {

@@ -35,7 +35,7 @@ namespace app {
 
 /// The shapes the game's picture may take, as height per width: from 3:4 to
 /// 9:21 (width : height). A window or surface of another shape shows the
-/// nearest of them, centred, with bars in the clear colour beside it.
+/// nearest of them, centred, with bars beside it (Renderer::barColor).
 inline constexpr engine::AspectRange kPortraitAspects{4.0f / 3.0f, 21.0f / 9.0f};
 
 /// Prepares the director for a screen of `pixels` drawn by `renderer` (not

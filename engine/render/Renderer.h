@@ -51,9 +51,18 @@ public:
   virtual ~Renderer() = default;
 
   // --- frame -----------------------------------------------------------------
-  /// Starts a frame: fills the whole target with `clearColor` (its alpha is
-  /// ignored) and picks up a changed target size.
+  /// Starts a frame: fills the viewport with `clearColor` (its alpha is
+  /// ignored) and the bars beside it with `barColor(clearColor)`, and picks
+  /// up a changed target size.
   virtual void beginFrame(Color3B clearColor) = 0;
+
+  /// The colour of the bars beside the viewport: the clear colour at 85 %, so
+  /// that the picture reads as the screen and a shape cut at its edge reads as
+  /// leaving it, on light backgrounds and dark ones alike.
+  [[nodiscard]] static constexpr Color3B barColor(Color3B clearColor) {
+    auto shade = [](std::uint8_t channel) { return static_cast<std::uint8_t>(channel * 85 / 100); };
+    return Color3B{shade(clearColor.r), shade(clearColor.g), shade(clearColor.b)};
+  }
   /// Draws what is still batched and shows the frame (a window presents it).
   virtual void endFrame() = 0;
 

@@ -78,8 +78,12 @@ void SdlRenderer::beginFrame(Color3B clearColor) {
   batchTexture_ = nullptr;
   refreshPixelSize();
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+  const Color3B bars = barColor(clearColor);
+  SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
   SDL_RenderClear(renderer_);
+  const SDL_Rect picture{viewport_.getX(), viewport_.getY(), viewport_.getWidth(), viewport_.getHeight()};
+  SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, 255);
+  SDL_RenderFillRect(renderer_, &picture);
   applyClip();  // nothing is drawn on the bars beside the viewport
 }
 

@@ -249,11 +249,18 @@ TEST_F(ViewportRenderTest, TheDesignAreaFillsTheCentredViewportAndNothingReaches
     int x, y;
     Color3B color;
   };
+  const Color3B bar = Renderer::barColor(kClear);
   const Case cases[] = {
-      {0, 540, kClear},         {554, 540, kClear},       {1365, 540, kClear},
-      {1919, 0, kClear},        {555, 0, {255, 0, 0}},    {1364, 1079, {255, 0, 0}},
-      {960, 540, {255, 0, 0}},  {555, 1079, {0, 255, 0}},  // design (0, 0): the viewport's lower-left pixel
-      {620, 1079, {0, 255, 0}}, {300, 1079, kClear},       // the clip's part on the bar draws nothing
+      {0, 540, bar},
+      {554, 540, bar},
+      {1365, 540, bar},
+      {1919, 0, bar},
+      {555, 0, {255, 0, 0}},
+      {1364, 1079, {255, 0, 0}},
+      {960, 540, {255, 0, 0}},
+      {555, 1079, {0, 255, 0}},  // design (0, 0): the viewport's lower-left pixel
+      {620, 1079, {0, 255, 0}},
+      {300, 1079, bar},  // the clip's part on the bar draws nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -266,7 +273,7 @@ TEST_F(ViewportRenderTest, TheOverlayCoversTheViewportOnly) {
   renderer->drawScreenOverlay(Color3B{0, 0, 255}, 255);
   renderer->endFrame();
   EXPECT_TRUE(colorNear(pixel(960, 540), Color3B{0, 0, 255}));
-  EXPECT_TRUE(colorNear(pixel(100, 540), kClear));
+  EXPECT_TRUE(colorNear(pixel(100, 540), Renderer::barColor(kClear)));
 }
 
 TEST(RendererCreation, OffscreenTargetsNeedPositiveSizes) {

@@ -2,6 +2,7 @@
 // symbols of the colour list, as triangles.
 #include "game/ColourPatterns.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -31,6 +32,11 @@ constexpr float kSymbolPitch = 1.6f;  // symbols stand this many boxes apart (at
 constexpr float kBallSymbolSize = 0.75f;
 /// The middle line is drawn in pieces of at most this many points of arc.
 constexpr float kArcStep = 12.0f;
+/// At most so many marks on one segment, whatever its size: a level file's
+/// values cannot make the marks outgrow the segments' own drawing.
+constexpr int kMostStripes = 512;
+constexpr int kMostSymbols = 64;
+constexpr int kMostLinePieces = 1024;
 
 /// Grey (ITU-R BT.601 weights, as a greyscale conversion of a screenshot
 /// takes it) above which a colour counts as light.
@@ -144,23 +150,31 @@ Marks marksFor(int code) {
   return Marks::Stripes;  // deadly, and the undefined codes drawn like it
 }
 
-/// How many marks of `length` fit along `room` at `pitch`, and the first
-/// one's start so that the row is centred; none when not even one fits.
+/// How many marks of `length` fit along `room` at `pitch` (at most `most`,
+/// spread wider apart to span the room when more would fit), the first one's
+/// start and their pitch, so that the row is centred; none when not even one
+/// fits.
 struct Row {
   int count = 0;
   float first = 0.0f;
+  float pitch = 0.0f;
 };
 
-Row rowAlong(float room, float length, float pitch) {
-  if (room < length) return {};
-  const int count = static_cast<int>(std::floor((room - length) / pitch)) + 1;
-  return {count, (room - length - static_cast<float>(count - 1) * pitch) * 0.5f};
+Row rowAlong(float room, float length, float pitch, int most) {
+  if (!(room >= length)) return {};
+  const float fits = std::floor((room - length) / pitch) + 1.0f;
+  if (fits > static_cast<float>(most)) {
+    return {most, 0.0f, most > 1 ? (room - length) / static_cast<float>(most - 1) : 0.0f};
+  }
+  const int count = static_cast<int>(fits);
+  return {count, (room - length - static_cast<float>(count - 1) * pitch) * 0.5f, pitch};
 }
 
 /// The band between radii `inner` and `outer` from angle `from` to `to`, in
 /// pieces of at most kArcStep points of outer arc.
 void addArcBand(engine::DrawNode* node, float inner, float outer, float from, float to, engine::Color4F c) {
-  const int pieces = std::max(1, static_cast<int>(std::ceil(outer * (to - from) / kArcStep)));
+  const int pieces = static_cast<int>(
+      std::clamp(std::ceil(outer * (to - from) / kArcStep), 1.0f, static_cast<float>(kMostLinePieces)));
   const float step = (to - from) / static_cast<float>(pieces);
   for (int q = 0; q < pieces; ++q) {
     const float a = from + step * static_cast<float>(q);
@@ -208,11 +222,10 @@ void addArcMarks(engine::DrawNode* node, int code, float radius, float width, fl
       const float margin = kEndMargin * width;
       const float thickness = kStripeThickness * width / middle;  // radians
       const float slant = kStripeSlant * width / middle;
-      const Row row =
-          rowAlong(length - 2.0f * margin, (kStripeThickness + kStripeSlant) * width, kStripePitch * width);
+      const Row row = rowAlong(length - 2.0f * margin, (kStripeThickness + kStripeSlant) * width,
+                               kStripePitch * width, kMostStripes);
       for (int i = 0; i < row.count; ++i) {
-        const float a =
-            startAngle + (margin + row.first + kStripePitch * width * static_cast<float>(i)) / middle;
+        const float a = startAngle + (margin + row.first + row.pitch * static_cast<float>(i)) / middle;
         const float low = inner + kStripeInset * width;
         const float high = radius - kStripeInset * width;
         const Vec2 p1 = polar(low, a);
@@ -234,7 +247,7 @@ void addArcMarks(engine::DrawNode* node, int code, float radius, float width, fl
     }
     case Marks::Symbols: {
       const float size = kSymbolSize * width;
-      const Row row = rowAlong(length, size, kSymbolPitch * size);
+      const Row row = rowAlong(length, size, kSymbolPitch * size, kMostSymbols);
       if (row.count == 0) break;
       // The symbols share out the segment's length evenly.
       const float cell = length / static_cast<float>(row.count);
@@ -262,9 +275,9 @@ void addRectMarks(engine::DrawNode* node, int code, engine::Size size, engine::C
       const float margin = kEndMargin * h;
       const float thickness = kStripeThickness * h;
       const float slant = kStripeSlant * h;
-      const Row row = rowAlong(w - 2.0f * margin, thickness + slant, kStripePitch * h);
+      const Row row = rowAlong(w - 2.0f * margin, thickness + slant, kStripePitch * h, kMostStripes);
       for (int i = 0; i < row.count; ++i) {
-        const float x = margin + row.first + kStripePitch * h * static_cast<float>(i);
+        const float x = margin + row.first + row.pitch * static_cast<float>(i);
         const float low = kStripeInset * h;
         const float high = h - kStripeInset * h;
         const Vec2 p1{x, low};
@@ -286,7 +299,7 @@ void addRectMarks(engine::DrawNode* node, int code, engine::Size size, engine::C
     }
     case Marks::Symbols: {
       const float box = kSymbolSize * h;
-      const Row row = rowAlong(w, box, kSymbolPitch * box);
+      const Row row = rowAlong(w, box, kSymbolPitch * box, kMostSymbols);
       if (row.count == 0) break;
       const float cell = w / static_cast<float>(row.count);
       for (int i = 0; i < row.count; ++i) {

@@ -265,3 +265,21 @@ TEST_F(ColourPatternsTest, TurningTheOptionInPlayRedrawsSegmentsAndBallsAndOffIs
 }
 
 }  // namespace
+
+namespace {
+
+// A level file's values (the largest radius the game allows, a ring one
+// point thick, one segment all round) cannot make one segment's marks
+// outgrow what its band may hold: at most 1024 pieces of two triangles.
+TEST(ColourPatternsBoundsTest, TheMarksOfOneSegmentStayWithinItsBandsOwnBudget) {
+  for (const int code : {1, 2, 64, 64 + 8}) {
+    SCOPED_TRACE(code);
+    const engine::RefPtr<engine::DrawNode> node(engine::DrawNode::create());
+    ColourPatterns::addArcMarks(node.get(), code, 4000.0f, 1.0f, kTwoPi - 0.06f, 0.0f,
+                                engine::Color3B{10, 10, 10});
+    EXPECT_FALSE(node->getVertices().empty());
+    EXPECT_LE(node->getVertices().size(), 1024u * 2u * 3u);
+  }
+}
+
+}  // namespace

@@ -34,6 +34,7 @@ void toggleOptionForKey(engine::KeyCode key) {
   PlayerOptions& options = PlayerOptions::current();
   if (key == engine::KeyCode::C) {
     options.setColourPatterns(!options.colourPatterns());
+    if (currentScene != nullptr) currentScene->followPatternOption();
   } else if (key == engine::KeyCode::R) {
     options.setReducedMotion(!options.reducedMotion());
     if (currentScene != nullptr) currentScene->followMotionOption();

@@ -116,14 +116,18 @@ void writeGameFields(const engine::Scene& scene, app::JsonWriter& json) {
     json.beginObject().field("tag", line.tag).field("segments", line.segments).endObject();
   }
   json.endArray();
-  json.key("balls").beginArray();
-  for (const HelloWorldState::FlyingBall& ball : state.balls) {
-    json.beginObject();
-    json.field("x", ball.position.x).field("y", ball.position.y).field("colorCode", ball.colorCode);
-    json.endObject();
+  for (const auto& [name, balls] :
+       {std::pair{"balls", &state.balls}, std::pair{"waitingBalls", &state.waitingBalls}}) {
+    json.key(name).beginArray();
+    for (const HelloWorldState::FlyingBall& ball : *balls) {
+      json.beginObject();
+      json.field("x", ball.position.x).field("y", ball.position.y).field("colorCode", ball.colorCode);
+      json.endObject();
+    }
+    json.endArray();
   }
-  json.endArray();
   json.field("ballQueue", state.ballQueue);
+  json.field("shellWidth", state.shellWidth);
   json.field("mapTitle", state.mapTitle);
   writeOverlays(state, json);
   json.field("shards", state.shards);

@@ -5,7 +5,10 @@
 // and once with them hidden, each timed; the counters are the medians of
 // those times and "ratio" is their quotient, with / without. A third draw
 // shows the pentagons as the plain translucent sprites they are, the way the
-// scene drew them before it flattened them ("sprites_ratio").
+// scene drew them before it flattened them ("sprites_ratio"), and a fourth
+// the frame with the player's colour patterns on ("patterns_ratio", against
+// the same frame with them off). A third map of 8 colour rings carries the
+// most marks: a symbol every 29 points of each ring.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "bench/BenchReport.h"
+#include "common/PlayerOptions.h"
 #include "common/ScriptedHost.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/FileUtils.h"
@@ -59,6 +63,43 @@ constexpr const char* kEightRings = R"(<?xml version="1.0" encoding="UTF-8"?>
   </classic></world>
 </levels>
 )";
+
+/// The same rings in colour segments of 12 colours, and 12 balls.
+constexpr const char* kColourRings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<levels>
+  <global-color red="45" green="48" blue="56"/><global-color red="245" green="172" blue="32"/>
+  <global-color red="0" green="202" blue="232"/><global-color red="226" green="40" blue="145"/>
+  <global-color red="140" green="214" blue="90"/><global-color red="255" green="255" blue="255"/>
+  <global-color red="150" green="110" blue="230"/><global-color red="250" green="96" blue="70"/>
+  <global-color red="242" green="238" blue="227"/><global-color red="120" green="124" blue="130"/>
+  <global-color red="90" green="60" blue="30"/><global-color red="30" green="90" blue="60"/>
+  <global-shell speed="4" width="20" startradius="110" shelldist="60" centerradius="54"/>
+  <global-ball speed="1.5" radius="16" radialspeed="1"/>
+  <world><classic><easy/>
+    <map name="c8" flags="c">
+      <background color="-1" center="0"/>
+      RINGS
+      <cball color="0"/><cball color="1"/><cball color="2"/><cball color="3"/><cball color="4"/><cball color="5"/>
+      <cball color="6"/><cball color="7"/><cball color="8"/><cball color="9"/><cball color="10"/><cball color="11"/>
+    </map>
+  </classic></world>
+</levels>
+)";
+
+/// kColourRings with its 8 rings of 12 colour segments written out.
+std::string colourRings() {
+  std::string rings;
+  for (int ring = 0; ring < 8; ++ring) {
+    rings += "<cshell speed=\"" + std::string(ring % 2 == 0 ? "0.15" : "-0.12") + "\">";
+    for (int colour = 0; colour < 12; ++colour) {
+      rings += "<segment size=\"1\" color=\"" + std::to_string((colour + ring) % 12) + "\"/>";
+    }
+    rings += "</cshell>";
+  }
+  std::string file = kColourRings;
+  file.replace(file.find("RINGS"), 5, rings);
+  return file;
+}
 
 engine::Director& director() {
   return engine::Director::getInstance();
@@ -135,6 +176,11 @@ public:
   static void step(float seconds) {
     for (float left = seconds; left > 0.0f; left -= kFrame) director().mainLoopStep(kFrame);
   }
+  /// Turns the player's colour patterns on or off, as in play.
+  void showPatterns(bool on) const {
+    PlayerOptions::current().setColourPatterns(on);
+    game_->followPatternOption();
+  }
   /// How the pentagons are drawn.
   enum class Pentagons { Flat, AsSprites, Hidden };
   /// Seconds to draw the current frame.
@@ -171,18 +217,24 @@ void measure(benchmark::State& state, GameFrame& frame) {
   std::vector<double> with;
   std::vector<double> asSprites;
   std::vector<double> without;
+  std::vector<double> patterns;
   for (auto _ : state) {
     GameFrame::step(kFrame);
     with.push_back(frame.draw(GameFrame::Pentagons::Flat));
     asSprites.push_back(frame.draw(GameFrame::Pentagons::AsSprites));
     without.push_back(frame.draw(GameFrame::Pentagons::Hidden));
-    state.SetIterationTime(with.back() + asSprites.back() + without.back());
+    frame.showPatterns(true);
+    patterns.push_back(frame.draw(GameFrame::Pentagons::Flat));
+    frame.showPatterns(false);
+    state.SetIterationTime(with.back() + asSprites.back() + without.back() + patterns.back());
   }
   state.counters["with_ms"] = median(with) * 1000.0;
   state.counters["sprites_ms"] = median(asSprites) * 1000.0;
   state.counters["without_ms"] = median(without) * 1000.0;
   state.counters["ratio"] = median(with) / median(without);
   state.counters["sprites_ratio"] = median(asSprites) / median(without);
+  state.counters["patterns_ms"] = median(patterns) * 1000.0;
+  state.counters["patterns_ratio"] = median(patterns) / median(with);
   state.counters["segments"] = static_cast<double>(frame.segments());
 }
 
@@ -191,16 +243,25 @@ void busiestShippedMap(benchmark::State& state) {
   measure(state, frame);
 }
 
-void eightRings(benchmark::State& state) {
+/// The first map of the level file `levels`, written to a temporary folder.
+void measureLevels(benchmark::State& state, const std::string& levels) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_frame_levels";
   std::filesystem::create_directories(folder);
-  std::ofstream(folder / "maps.xml") << kEightRings;
+  std::ofstream(folder / "maps.xml") << levels;
   {
     GameFrame frame({folder.string(), YULOX_ASSETS_DIR}, "maps.xml", false);
     measure(state, frame);
   }
   std::error_code error;
   std::filesystem::remove_all(folder, error);
+}
+
+void eightRings(benchmark::State& state) {
+  measureLevels(state, kEightRings);
+}
+
+void eightColourRings(benchmark::State& state) {
+  measureLevels(state, colourRings());
 }
 
 BENCHMARK(busiestShippedMap)
@@ -213,6 +274,11 @@ BENCHMARK(eightRings)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(eightColourRings)
+    ->Name("frame/eight_colour_rings")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
@@ -221,15 +287,17 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   const bench::BenchResults results = bench::runAndReport(argc, argv);
-  for (const char* name : {"frame/busiest_shipped_map", "frame/eight_rings"}) {
+  for (const char* name : {"frame/busiest_shipped_map", "frame/eight_rings", "frame/eight_colour_rings"}) {
     const double ratio = results.counter(name, "ratio");
     if (ratio <= 0.0) continue;
     std::printf(
         "%s (%.0f segments): %.2f ms a frame, %.2f ms without the pentagons, ratio %.2f (goal <= 1.3); "
-        "pentagons as blended sprites: %.2f ms, ratio %.2f\n",
+        "pentagons as blended sprites: %.2f ms, ratio %.2f; colour patterns on: %.2f ms, ratio %.2f (goal <= "
+        "1.3)\n",
         name, results.counter(name, "segments"), results.counter(name, "with_ms"),
         results.counter(name, "without_ms"), ratio, results.counter(name, "sprites_ms"),
-        results.counter(name, "sprites_ratio"));
+        results.counter(name, "sprites_ratio"), results.counter(name, "patterns_ms"),
+        results.counter(name, "patterns_ratio"));
   }
   return 0;
 }

@@ -4,7 +4,9 @@
 #include "engine/scene/Sprite.h"
 
 /// A shot ball: the sprite "bullet.png", tag 3412. It waits in `ballQueueNode`,
-/// flies in `ballsNode` (whose space is the layer's) or is gone.
+/// flies in `ballsNode` (whose space is the layer's) or is gone. While the
+/// colour patterns are on, a colour ball carries its colour's symbol as a
+/// child (ColourPatterns::kBallMarkTag).
 class Ball : public engine::Sprite {
 public:
   /// The tag every ball carries.

@@ -127,6 +127,16 @@ public:
   /// of outer arc, as filled triangles in `color`.
   void getArcPoly(unsigned step, float radius, float arc, float startAngle, engine::DrawNode* drawNode,
                   engine::Color4F color);
+  /// A ring segment's draw node (line width 2): its band by `getArcPoly` in
+  /// the colour of `code`, and over it the code's marks while the player's
+  /// colour patterns are on (ColourPatterns). Autoreleased.
+  engine::DrawNode* createArcShape(int code, float radius, float arc, float startAngle);
+  /// A line segment's draw node: the rectangle from (0, 0) to `size` in the
+  /// colour of `code`, with the code's marks as above. Autoreleased.
+  engine::DrawNode* createLineShape(int code, engine::Size size);
+  /// The colour-patterns option changed: every segment is drawn anew with or
+  /// without its marks, every waiting and flying ball takes or loses its symbol.
+  void followPatternOption();
   /// Sends every line of `linesNode` not yet leaving (tag 300) down off the
   /// screen, the i-th child in 0.3 + i x 0.1 s, and tags it 300.
   void letLinesFall();

@@ -195,10 +195,8 @@ void HelloWorld::shatterSegment(const ShellSegment& segment, const engine::Node&
 void HelloWorld::weakenSegment(ShellSegment* segment) {
   segment->setShellType(kBreakableCode);
   segment->removeAllChildren();
-  engine::DrawNode* shape = engine::DrawNode::create(2.0f);
-  getArcPoly(kArcStep, segment->radius, segment->arcPitch - kSegmentGap, segment->startAngle, shape,
-             GameMapRing::getSegmentColorForCode(kBreakableCode));
-  segment->addChild(shape);
+  segment->addChild(
+      createArcShape(kBreakableCode, segment->radius, segment->arcPitch - kSegmentGap, segment->startAngle));
 }
 
 bool HelloWorld::clearTerminationRing(engine::Node* ring, int ringIndex) {

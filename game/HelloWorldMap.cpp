@@ -10,6 +10,7 @@
 #include "engine/action/Actions.h"
 #include "engine/runtime/Director.h"
 #include "game/Ball.h"
+#include "game/ColourPatterns.h"
 #include "game/HelloWorld.h"
 #include "game/ShellSegment.h"
 #include "level/GameMap.h"
@@ -189,6 +190,7 @@ void HelloWorld::addWaitingBalls(const GameMap& map) {
       }
       ball->colorCode = code;
       ball->setColor(MapReader::getInstance()->colorForCode(code));
+      ColourPatterns::markBall(ball, code, ball->getColor());
       const float below = kBallColumnPitch * ball->getContentSize().height * static_cast<float>(position++);
       if (isGoRound) {
         ball->setPosition(0.0f, -below);
@@ -265,11 +267,56 @@ void HelloWorld::addArcSegment(engine::Node* ringNode, int index, int code, floa
   segment->arcPitch = arc + kSegmentGap;
   segment->startAngle = startAngle;
   segment->setShellType(code);
-  engine::DrawNode* shape = engine::DrawNode::create(2.0f);
-  getArcPoly(kArcStep, radius, arc, startAngle, shape, GameMapRing::getSegmentColorForCode(code));
   segment->setTag(index);
-  segment->addChild(shape);
+  segment->addChild(createArcShape(code, radius, arc, startAngle));
   ringNode->addChild(segment, 0);
+}
+
+engine::DrawNode* HelloWorld::createArcShape(int code, float radius, float arc, float startAngle) {
+  engine::DrawNode* shape = engine::DrawNode::create(2.0f);
+  const engine::Color4F colour = GameMapRing::getSegmentColorForCode(code);
+  getArcPoly(kArcStep, radius, arc, startAngle, shape, colour);
+  if (ColourPatterns::shown()) {
+    ColourPatterns::addArcMarks(shape, code, LevelLimits::distance(static_cast<double>(radius)),
+                                LevelLimits::distance(MapReader::getInstance()->shellWidth), arc, startAngle,
+                                engine::toColor3B(colour));
+  }
+  return shape;
+}
+
+engine::DrawNode* HelloWorld::createLineShape(int code, engine::Size size) {
+  engine::DrawNode* shape = engine::DrawNode::create(2.0f);
+  const engine::Color4F colour = GameMapRing::getSegmentColorForCode(code);
+  shape->drawSolidRect({0.0f, 0.0f}, {size.width, size.height}, colour);
+  if (ColourPatterns::shown()) ColourPatterns::addRectMarks(shape, code, size, engine::toColor3B(colour));
+  return shape;
+}
+
+// Every segment's shape is drawn anew from its fields (a weakened double
+// segment as the breakable one it is now), every waiting and flying ball
+// gains or loses its symbol.
+void HelloWorld::followPatternOption() {
+  for (engine::Node* ring : mapNode->getChildren()) {
+    for (engine::Node* child : ring->getChildren()) {
+      auto* segment = static_cast<ShellSegment*>(child);
+      segment->removeAllChildren();
+      segment->addChild(createArcShape(segment->shellType, segment->radius, segment->arcPitch - kSegmentGap,
+                                       segment->startAngle));
+    }
+  }
+  for (engine::Node* line : linesNode->getChildren()) {
+    for (engine::Node* child : line->getChildren()) {
+      auto* segment = static_cast<ShellSegment*>(child);
+      segment->removeAllChildren();
+      segment->addChild(createLineShape(segment->shellType, segment->getContentSize()));
+    }
+  }
+  for (engine::Node* holder : {ballQueueNode, ballsNode}) {
+    for (engine::Node* child : holder->getChildren()) {
+      auto* ball = static_cast<Ball*>(child);
+      ColourPatterns::markBall(ball, ball->colorCode, ball->getColor());
+    }
+  }
 }
 
 // Tagged, so that a revert hit finds the turn it reverses. A turn that
@@ -342,8 +389,7 @@ engine::Node* HelloWorld::createLineNode(GameMapLine* line, int index) {
       }
       const int code = line->segments[i];
       segment->setShellType(code);
-      engine::DrawNode* shape = engine::DrawNode::create(2.0f);
-      shape->drawSolidRect({0.0f, 0.0f}, {width, height}, GameMapRing::getSegmentColorForCode(code));
+      engine::DrawNode* shape = createLineShape(code, {width, height});
       const float x = pitch * static_cast<float>(i) - width;
       segment->setPosition(x, 0.0f);
       segment->setContentSize({width, height});

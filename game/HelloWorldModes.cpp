@@ -7,6 +7,7 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Ref.h"
 #include "game/Ball.h"
+#include "game/ColourPatterns.h"
 #include "game/HelloWorld.h"
 #include "level/GameMap.h"
 #include "level/LevelLimits.h"
@@ -67,6 +68,7 @@ void HelloWorld::showBallInMiddle(const Ball& ball) {
   engine::Node* middle = engine::Sprite::createWithSpriteFrameName("ballMiddle.png");
   if (middle == nullptr) middle = engine::Node::create();  // without the frame the burst still comes
   middle->setColor(ball.getColor());
+  ColourPatterns::markBall(middle, ball.colorCode, ball.getColor());
   middle->setScale(kMiddleBallScale);
   const engine::Vec2 centre = worldPositionOf(centerSprite);
   const engine::Size ballSize = ball.getContentSize();

@@ -45,6 +45,7 @@ HelloWorldState captureState(const HelloWorld& game) {
   if (const MapReader* reader = MapReader::getInstance()) {
     state.selectedSubmap = reader->selectedSubmap;
     state.selectedCategory = reader->selectedCategory;
+    state.shellWidth = static_cast<float>(reader->shellWidth);
   }
   state.isTermination = game.isTermination;
   state.isRevert = game.isRevert;
@@ -74,6 +75,12 @@ HelloWorldState captureState(const HelloWorld& game) {
     const engine::Vec2 position = child->getPosition();
     const auto* ball = dynamic_cast<const Ball*>(child);
     state.balls.push_back({position, ball != nullptr ? ball->colorCode : 0});
+  }
+  for (const engine::Node* child : game.ballQueueNode->getChildren()) {
+    const engine::Vec2 position =
+        game.convertToNodeSpace(game.ballQueueNode->convertToWorldSpace(child->getPosition()));
+    const auto* ball = dynamic_cast<const Ball*>(child);
+    state.waitingBalls.push_back({position, ball != nullptr ? ball->colorCode : 0});
   }
   state.ballQueue = static_cast<int>(game.ballQueueNode->getChildrenCount());
   if (game.mapTitleLabel != nullptr) state.mapTitle = game.mapTitleLabel->getString();

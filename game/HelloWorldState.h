@@ -69,7 +69,9 @@ struct HelloWorldState {
   std::vector<Ring> rings;  // child order of mapNode: ring i is entry i
   std::vector<Line> lines;  // child order of linesNode
   std::vector<FlyingBall> balls;
-  int ballQueue = 0;  // waiting balls
+  std::vector<FlyingBall> waitingBalls;  // child order of ballQueueNode, the next to fly first
+  int ballQueue = 0;                     // waiting balls
+  float shellWidth = 0.0f;               // the ring thickness (points)
   std::string mapTitle;
   std::optional<Tutorial> tutorial;         // none without the holder
   std::optional<float> stageClearedScaleY;  // none without the band

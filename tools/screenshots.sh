@@ -4,7 +4,8 @@
 #   tools/screenshots.sh [BUILD_DIR]     (default: build/default)
 #
 # boot, title and game run on the shipped assets with a fresh store; modes and
-# grid run on the title pages' test level file with nine classic maps done.
+# grid run on the title pages' test level file with nine classic maps done;
+# the colour patterns on theirs (the grey picture is made with Pillow).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -89,6 +90,33 @@ shot $root/docs/fail-reason.png
 SCRIPT
 run "$work/assets3" "$work/data4" "$work/fail.txt"
 
+# The colour patterns on, on their test level file: a colour map with every
+# symbol, a ball in flight and the column, in colour and turned to grey, and a
+# ring of each segment kind.
+mkdir "$work/assets5" "$work/data5"
+for entry in "$root"/assets/*; do
+  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets5/"
+done
+cp tests/data/game/pattern-maps.xml "$work/assets5/maps.xml"
+cat >"$work/patterns.txt" <<SCRIPT
+wait 1
+key c
+play 0 0
+wait 2.5
+tap 480 400
+wait 0.4
+shot $root/docs/patterns.png
+key back
+wait 1.5
+play 0 2
+wait 2.5
+shot $root/docs/patterns-kinds.png
+SCRIPT
+size=1080x1920
+run "$work/assets5" "$work/data5" "$work/patterns.txt"
+/usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("L").save(sys.argv[2])' \
+  docs/patterns.png docs/patterns-grey.png
+
 # The texts on a 20:9 screen (1080x2400): the first classic map of the shipped
 # levels, and from the texts' test level file an expert map with the widest HUD
 # title, a game-over box and the rating box, by the end-to-end scripts.
@@ -115,4 +143,4 @@ for name in contrast-schemes rating-light hud-expert-100; do
   esac
 done
 echo "screenshots: docs/boot.png docs/title.png docs/game.png docs/pause.png docs/options.png docs/modes.png" \
-  "docs/grid.png docs/fail-reason.png docs/texts-*.png"
+  "docs/grid.png docs/fail-reason.png docs/patterns*.png docs/texts-*.png"

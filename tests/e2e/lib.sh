@@ -114,6 +114,19 @@ check_texts() {
   done <"$list"
 }
 
+# Appends to WORK/out what pattern_check says of the run's state lines
+# (WORK/raw), once for each line "STATE FILE [STATE FILE]..." of CHECKS.
+#   check_patterns PATTERN_CHECK WORK CHECKS
+check_patterns() {
+  local check=$1 work=$2 list=$3 line
+  [[ -f "$list" ]] || return 0
+  while read -r line; do
+    [[ -z "$line" || "$line" == \#* ]] && continue
+    # shellcheck disable=SC2086  # the words are separate arguments
+    (cd "$work" && "$check" $line <"$work/raw") >>"$work/out" 2>&1 || echo "pattern_check $line: failed" >>"$work/out"
+  done <"$list"
+}
+
 # Writes WORK for the path of WORK in each FILE of WORK, so that what a run
 # prints does not change with the folder it ran in.
 #   name_work_folder WORK FILE...

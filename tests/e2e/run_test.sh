@@ -2,11 +2,11 @@
 # Runs one end-to-end test against the real executable and compares what it
 # printed with the expected output.
 #
-#   run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK NAME
+#   run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK PATTERN_CHECK NAME
 #
 # YULOX is the game, PROBE_SCENE the same program on a test scene of its own
-# (probe_scene_app.cpp); PNG_PROBE, STATE_PICK and TEXT_CHECK are the tools of
-# this folder.
+# (probe_scene_app.cpp); PNG_PROBE, STATE_PICK, TEXT_CHECK and PATTERN_CHECK
+# are the tools of this folder.
 # A test is the files scripts/NAME.* of this folder; each is optional:
 #
 #   NAME.txt      the driver script, run headless (--headless --assets DIR
@@ -38,18 +38,21 @@
 #                 the run, what text_check says of the run's state lines (the
 #                 layout of every state; the contrast of state STATE's texts
 #                 on the screenshot FILE)
+#   NAME.patterns lines "STATE FILE [STATE FILE]...": after the run, what
+#                 pattern_check says of the segments and balls of those states
+#                 measured on their screenshots turned to grey
 #
 # The expected output, in expected/:
 #   NAME.out      standard output (picked), then "exit N", then the probe
-#                 lines, then the text checks
+#                 lines, then the text checks, then the pattern checks
 #   NAME.err      optional: the exact standard error
 # In both, the run's folder reads WORK, and the title's close poll (a host
 # call every 0.5 s, logged with --log-host) is left out. YULOX_UPDATE_EXPECTED=1
 # rewrites them from the run (then review the diff).
 set -euo pipefail
 
-if [[ $# -ne 6 ]]; then
-  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK NAME" >&2
+if [[ $# -ne 7 ]]; then
+  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK PATTERN_CHECK NAME" >&2
   exit 2
 fi
 yulox=$1
@@ -57,14 +60,15 @@ probe_scene=$2
 probe=$3
 pick=$4
 text_check=$5
-name=$6
+pattern_check=$6
+name=$7
 dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 project=$(cd "$dir/../.." && pwd)
 test="$dir/scripts/$name"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$dir/lib.sh"
 
-check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display texts
+check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display texts patterns
 make_work_folder
 
 program=$yulox
@@ -132,6 +136,7 @@ if [[ -f "$test.store" ]]; then
 fi
 probe_shots "$probe" "$work" "$test.probe"
 check_texts "$text_check" "$work" "$test.texts"
+check_patterns "$pattern_check" "$work" "$test.patterns"
 
 name_work_folder "$work" out err
 failed=0

@@ -17,17 +17,3 @@ function(yulox_add_test_program name)
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60)
 endfunction()
-
-# yulox_add_layer(<name> SOURCES ... DEPS ...): the library of one layer folder
-# (level, game, menu, app). A folder without sources yet is an interface target.
-function(yulox_add_layer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    set_project_warnings(${name})
-  else()
-    add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-  endif()
-endfunction()

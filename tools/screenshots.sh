@@ -9,14 +9,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-yulox=$(realpath "${1:-build/default}/app/yulox")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The end-to-end runners' steps: the work folder, assets folders with another
+# level file, progress stores, the way to a slot, the headless run.
+# shellcheck source-path=SCRIPTDIR source=../tests/e2e/lib.sh
+source tests/e2e/lib.sh
+yulox=$(program_path "${1:-build/default}/app/yulox")
+make_work_folder
 size=540x960
 
-run() {  # run ASSETS DATA SCRIPT
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --size "$size" --seed 7 \
-    --assets "$1" --data "$2" --script "$3" >/dev/null
+run() {  # run ASSETS DATA SCRIPT, in the current folder
+  run_headless "$PWD" "$yulox" --headless --size "$size" --seed 7 --assets "$1" --data "$2" --script "$3" >/dev/null
 }
 
 # The boot scene, the main page, and the first classic map half a second after a shot.
@@ -51,15 +53,8 @@ SCRIPT
 run "$root/assets" "$work/data1" "$work/game.txt"
 
 # The game-mode menu and a level grid with done, open and locked slots.
-mkdir "$work/assets" "$work/data2"
-for entry in "$root"/assets/*; do
-  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets/"
-done
-cp tests/data/menu/maps.xml "$work/assets/maps.xml"
-{
-  echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-  for n in 01 02 03 04 05 06 07 08 09; do echo "INSERT INTO kv VALUES('com.zup.yulox.d.c$n', 1);"; done
-} | sqlite3 "$work/data2/store.sqlite3"
+make_assets_folder "$work/grid" tests/data/menu/maps.xml
+make_store "$work/grid/data" c01 c02 c03 c04 c05 c06 c07 c08 c09
 cat >"$work/pages.txt" <<SCRIPT
 wait 1
 tap 480 853
@@ -69,35 +64,21 @@ tap 250 1090
 wait 1.5
 shot $root/docs/grid.png
 SCRIPT
-run "$work/assets" "$work/data2" "$work/pages.txt"
+run "$work/grid/assets" "$work/grid/data" "$work/pages.txt"
 # A death on a deadly ring: the game-over box says why.
-mkdir "$work/assets3" "$work/data4"
-for entry in "$root"/assets/*; do
-  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets3/"
-done
-cp tests/data/game/failure-maps.xml "$work/assets3/maps.xml"
-cat >"$work/fail.txt" <<SCRIPT
-wait 1
-tap 480 853
-wait 1.5
-tap 250 1090
-wait 1.5
-tap 130 1098.7
-wait 2.5
-tap 480 400
-wait 2.5
-shot $root/docs/fail-reason.png
-SCRIPT
-run "$work/assets3" "$work/data4" "$work/fail.txt"
+make_assets_folder "$work/fail" tests/data/game/failure-maps.xml
+mkdir "$work/fail/data"
+{
+  enter_slot 130 1098.7
+  printf '%s\n' "wait 2.5" "tap 480 400" "wait 2.5" "shot $root/docs/fail-reason.png"
+} >"$work/fail.txt"
+run "$work/fail/assets" "$work/fail/data" "$work/fail.txt"
 
 # The colour patterns on, on their test level file: a colour map with every
 # symbol, a ball in flight and the column, in colour and turned to grey, and a
 # ring of each segment kind.
-mkdir "$work/assets5" "$work/data5"
-for entry in "$root"/assets/*; do
-  [[ "$(basename "$entry")" == maps.xml ]] || ln -s "$entry" "$work/assets5/"
-done
-cp tests/data/game/pattern-maps.xml "$work/assets5/maps.xml"
+make_assets_folder "$work/patterns" tests/data/game/pattern-maps.xml
+mkdir "$work/patterns/data"
 cat >"$work/patterns.txt" <<SCRIPT
 wait 1
 key c
@@ -113,7 +94,7 @@ wait 2.5
 shot $root/docs/patterns-kinds.png
 SCRIPT
 size=1080x1920
-run "$work/assets5" "$work/data5" "$work/patterns.txt"
+run "$work/patterns/assets" "$work/patterns/data" "$work/patterns.txt"
 /usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("L").save(sys.argv[2])' \
   docs/patterns.png docs/patterns-grey.png
 
@@ -125,17 +106,14 @@ mkdir "$work/data3"
 printf 'wait 1\ntap 480 1066.7\nwait 1.5\ntap 255 1301.7\nwait 1.5\ntap 130 1458.8\nwait 3\nshot %s\n' \
   "$root/docs/texts-first-map.png" >"$work/first.txt"
 run "$root/assets" "$work/data3" "$work/first.txt"
-cp tests/data/texts/maps.xml "$work/assets/maps.xml"
+make_assets_folder "$work/texts" tests/data/texts/maps.xml
 for name in contrast-schemes rating-light hud-expert-100; do
   rm -rf "$work/shots" && mkdir "$work/shots" "$work/shots/data"
   if [[ $name == hud-expert-100 ]]; then
-    {
-      echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-      while IFS= read -r map; do echo "INSERT INTO kv VALUES('com.zup.yulox.d.$map', 1);"; done \
-        <"tests/e2e/scripts/texts.$name.done"
-    } | sqlite3 "$work/shots/data/store.sqlite3"
+    mapfile -t maps < <(list_lines "tests/e2e/scripts/texts.$name.done")
+    make_store "$work/shots/data" "${maps[@]}"
   fi
-  (cd "$work/shots" && run "$work/assets" "$work/shots/data" "$root/tests/e2e/scripts/texts.$name.txt")
+  (cd "$work/shots" && run "$work/texts/assets" "$work/shots/data" "$root/tests/e2e/scripts/texts.$name.txt")
   case $name in
     contrast-schemes) cp "$work/shots/over03.png" docs/texts-game-over.png ;;
     rating-light) cp "$work/shots/rating.png" docs/texts-rating-box.png ;;

@@ -1,43 +1,100 @@
 # shellcheck shell=bash
-# The steps of the end-to-end runner run_test.sh; sourced by it (bash, set -euo pipefail).
+# The set-up and steps every end-to-end runner shares (run_test.sh and the
+# runners beside it); sourced by each (bash, set -euo pipefail).
+#
+# Sourcing sets `e2e_dir` (this folder: scripts/, expected/, data/) and
+# `project` (the project's folder), and YULOX_ASSETS_DIR to the project's
+# assets unless it names others.
 
-# Sets `work` to a fresh temporary folder, removed when the runner exits.
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+project=$(cd "$e2e_dir/../.." && pwd)
+: "${YULOX_ASSETS_DIR:=$project/assets}"
+
+# Exits 2 with the runner's usage unless it was given COUNT arguments.
+#   expect_args COUNT USAGE "$@"
+expect_args() {
+  local count=$1 usage=$2
+  shift 2
+  if [[ $# -ne $count ]]; then
+    echo "usage: $(basename "$0") $usage" >&2
+    exit 2
+  fi
+}
+
+# The absolute path of the program PATH (a run changes into its own folder);
+# exits 2 when PATH is no executable file.
+#   yulox=$(program_path PATH)
+program_path() {
+  if [[ ! -f "$1" || ! -x "$1" ]]; then
+    echo "$1: no program there" >&2
+    exit 2
+  fi
+  realpath "$1"
+}
+
+# Whether PROGRAM is built with the address sanitizer. (ldd's output is taken
+# whole: under pipefail, grep -q stopping early could end ldd with SIGPIPE.)
+#   is_sanitized PROGRAM
+is_sanitized() {
+  [[ "$(ldd "$1" 2>/dev/null || true)" == *libasan* ]]
+}
+
+# Caps the memory of every program the runner starts from now on: 1 GB of
+# resident memory under the address sanitizer (which reserves far more
+# address space than it uses), else 2 GB of address space.
+#   cap_memory PROGRAM
+cap_memory() {
+  if is_sanitized "$1"; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}hard_rss_limit_mb=1024"
+  else
+    ulimit -v 2097152
+  fi
+}
+
+# Sets `work` to a fresh temporary folder, removed when the runner exits, with
+# an empty WORK/err (what compare_expected shows on a difference).
 make_work_folder() {
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
+  : >"$work/err"
 }
 
-# WORK/assets: the game's assets ($YULOX_ASSETS_DIR, linked) with LEVEL_FILE
+# The lines of FILE but empty ones and those that start with '#', one a line:
+#   mapfile -t NAMES < <(list_lines FILE)
+list_lines() {
+  local line
+  while IFS= read -r line; do
+    if [[ -n "$line" && "$line" != \#* ]]; then printf '%s\n' "$line"; fi
+  done <"$1"
+}
+
+# WORK/assets: the game's assets (YULOX_ASSETS_DIR, linked) with LEVEL_FILE
 # as maps.xml: the game's own when LEVEL_FILE is empty, none when it is "none".
 #   make_assets_folder WORK [LEVEL_FILE]
 make_assets_folder() {
   local work=$1 levels=${2:-} entry
-  : "${YULOX_ASSETS_DIR:?set it to the assets folder of the game}"
-  mkdir "$work/assets"
+  mkdir -p "$work/assets"
   for entry in "$YULOX_ASSETS_DIR"/*; do
     [[ "$(basename "$entry")" == maps.xml && -n "$levels" ]] || ln -s "$entry" "$work/assets/"
   done
   if [[ -n "$levels" && "$levels" != none ]]; then cp "$levels" "$work/assets/maps.xml"; fi
 }
 
-# WORK/data/store.sqlite3: the progress store, in the store's own schema, with
-# the maps named in DONE_LIST (one a line, when the file exists) stored as done
-# (keys "com.zup.yulox.d." + name). Without DONE_LIST, no store: the game
-# starts afresh.
-#   make_store WORK DONE_LIST
+# FOLDER/store.sqlite3: a progress store in the store's own schema with each
+# MAP stored as done (key "com.zup.yulox.d." + MAP); with no MAP, an empty one.
+#   make_store FOLDER [MAP]...
 make_store() {
-  local work=$1 list=$2 map quoted
-  [[ -f "$list" ]] || return 0
-  mkdir -p "$work/data"
+  local folder=$1 map quoted
+  shift
+  mkdir -p "$folder"
   {
     echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-    while IFS= read -r map; do
-      [[ -z "$map" || "$map" == \#* ]] && continue
+    for map in "$@"; do
       # SQL quoting: a quote in a name is doubled.
       quoted=$(printf '%s' "$map" | sed "s/'/''/g")
       echo "INSERT INTO kv VALUES('com.zup.yulox.d.$quoted', 1);"
-    done <"$list"
-  } | sqlite3 "$work/data/store.sqlite3"
+    done
+  } | sqlite3 "$folder/store.sqlite3"
 }
 
 # Links each entry of FOLDER into WORK.
@@ -85,6 +142,25 @@ run_headless() {
   local work=$1
   shift
   (cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@")
+}
+
+# The driver lines from the start over the main page's Start button and the
+# classic tile to the level grid, then a tap on the slot at X Y.
+#   enter_slot X Y
+enter_slot() {
+  printf '%s\n' "wait 1" "tap 480 853" "wait 1.5" "tap 250 1090" "wait 1.5" "tap $1 $2"
+}
+
+# Runs $yulox in FOLDER through its driver: headless, on the work folder's
+# assets (WORK/assets, see make_assets_folder), with the data folder DATA and
+# the driver script SCRIPT ("-": standard input), then ARGs; its status is the
+# program's.
+#   run_driver FOLDER DATA SCRIPT [ARG]...
+run_driver() {
+  local folder=$1 data=$2 script=$3
+  shift 3
+  # shellcheck disable=SC2154  # every runner that calls it sets yulox
+  run_headless "$folder" "$yulox" --headless --assets "$work/assets" --data "$data" --script "$script" "$@"
 }
 
 # Appends to WORK/out, for each line "FILE X Y [X Y]..." of PROBE_LIST (when it

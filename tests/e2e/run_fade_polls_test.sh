@@ -4,7 +4,7 @@
 # is seen within 0.5 s, and the game scene's first banner poll comes 0.75 s
 # after it is made.
 #
-#   run_fade_polls_test.sh YULOX STATE_PICK E2E_DIR LEVEL_FILE
+#   run_fade_polls_test.sh YULOX STATE_PICK LEVEL_FILE
 #
 # A dry run finds the frame in which each fade swaps the scenes; then, for
 # each offset from the fade's start, a run with "close-after" at that moment
@@ -12,30 +12,20 @@
 # expected/fade.polls.out: "FADE +OFFSET: seen after S s ok|late", then the
 # banner line.
 set -euo pipefail
-
-if [[ $# -ne 4 ]]; then
-  echo "usage: run_fade_polls_test.sh YULOX STATE_PICK E2E_DIR LEVEL_FILE" >&2
-  exit 2
-fi
-yulox=$1
-pick=$2
-dir=$3
-levels=$4
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+expect_args 3 "YULOX STATE_PICK LEVEL_FILE" "$@"
+yulox=$(program_path "$1")
+pick=$(program_path "$2")
+levels=$(realpath "$3")
 make_work_folder
 make_assets_folder "$work" "$levels"
-: >"$work/err"
 
 # Start, the classic tile, slot 3: the fade into the game scene; 1.5 s later
 # the back key: the fade back to a new title. A state after every frame.
 {
-  echo "wait 1"
-  echo "tap 480 853"
-  echo "wait 1.5"
-  echo "tap 250 1090"
-  echo "wait 1.5"
-  echo "tap 480 1074.7"
+  enter_slot 480 1074.7
   for _ in $(seq 90); do echo "frames 1"; echo "state"; done
   echo "key back"
   for _ in $(seq 90); do echo "frames 1"; echo "state"; done
@@ -46,8 +36,7 @@ make_assets_folder "$work" "$levels"
 run() {
   local status=0
   rm -rf "$work/data" && mkdir "$work/data"
-  run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" --log-host ${1:+--host "$1"} \
-    --script script.txt >"$work/raw" 2>>"$work/err" || status=$?
+  run_driver "$work" "$work/data" script.txt --log-host ${1:+--host "$1"} >"$work/raw" 2>>"$work/err" || status=$?
   "$pick" scene time <"$work/raw" >"$work/picked"
   return $status
 }
@@ -82,4 +71,4 @@ done >"$work/out"
 awk -v b="$banner" -v m="$made" 'BEGIN { printf "first banner poll %.2f s after the game scene is made\n", b - m }' \
   >>"$work/out"
 
-compare_expected "$work" out "$dir/expected/fade.polls.out" || exit 1
+compare_expected "$work" out "$e2e_dir/expected/fade.polls.out" || exit 1

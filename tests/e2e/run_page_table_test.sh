@@ -5,9 +5,9 @@
 # must be one of the page table's rows, the screenshot must show that row's
 # page whole, and the lit strip button must be the selected difficulty's.
 #
-#   run_page_table_test.sh YULOX STATE_PICK PNG_PROBE E2E_DIR LEVEL_FILE MOVE
+#   run_page_table_test.sh YULOX STATE_PICK PNG_PROBE LEVEL_FILE MOVE
 #
-# In E2E_DIR/data/pages.table.cases (the table, read by every move):
+# In data/pages.table.cases (the table, read by every move):
 #   move NAME LINE;LINE...    driver lines that lead to the page move NAME and start it
 #   input NAME LINE;LINE...   driver lines of one input
 #   moments N...              frames run between the move's start and the input
@@ -19,24 +19,19 @@
 # "look ok" or the pixels that differ, and "light ok" or what is lit instead.
 # A case that ends in the game scene (a slot started its map) has the row "game".
 set -euo pipefail
-
-if [[ $# -ne 6 ]]; then
-  echo "usage: run_page_table_test.sh YULOX STATE_PICK PNG_PROBE E2E_DIR LEVEL_FILE MOVE" >&2
-  exit 2
-fi
-yulox=$1
-pick=$2
-probe=$3
-dir=$4
-levels=$5
-move=$6
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+expect_args 5 "YULOX STATE_PICK PNG_PROBE LEVEL_FILE MOVE" "$@"
+yulox=$(program_path "$1")
+pick=$(program_path "$2")
+probe=$(program_path "$3")
+levels=$(realpath "$4")
+move=$5
 make_work_folder
 make_assets_folder "$work" "$levels"
-: >"$work/err"  # compare_expected shows it on a difference; each case keeps its own
 
-table="$dir/data/pages.table.cases"
+table="$e2e_dir/data/pages.table.cases"
 lead=
 declare -A inputs=() rows=() looks=()
 input_order=()
@@ -102,18 +97,14 @@ check_light() {
   echo "light ok"
 }
 
-# The progress store of every run, in the store's own schema (map names
-# without quotes).
-{
-  echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
-  for map in "${done_maps[@]}"; do echo "INSERT INTO kv VALUES('com.zup.yulox.d.$map', 1);"; done
-} | sqlite3 "$work/store.sqlite3"
+# The progress store of every run.
+make_store "$work/store" "${done_maps[@]}"
 
 for input in "${input_order[@]}"; do
   for frames in "${moments[@]}"; do
     case_dir="$work/$input-$frames"
     mkdir "$case_dir" "$case_dir/data"
-    cp "$work/store.sqlite3" "$case_dir/data/"
+    cp "$work/store/store.sqlite3" "$case_dir/data/"
     {
       tr ';' '\n' <<<"$lead"
       echo "frames $frames"
@@ -123,8 +114,7 @@ for input in "${input_order[@]}"; do
       echo "shot end.png"
     } >"$case_dir/script.txt"
     status=0
-    run_headless "$case_dir" "$yulox" --headless --assets "$work/assets" --data "$case_dir/data" \
-      --script script.txt >"$case_dir/raw" 2>"$case_dir/err" || status=$?
+    run_driver "$case_dir" "$case_dir/data" script.txt >"$case_dir/raw" 2>"$case_dir/err" || status=$?
     state=$("$pick" "${picks[@]}" <"$case_dir/raw" | grep '^scene=' | tail -1) || true
     row=${rows[$state]:-}
     if [[ $status -ne 0 || -z "$row" ]]; then
@@ -135,4 +125,4 @@ for input in "${input_order[@]}"; do
   done
 done >"$work/out"
 
-compare_expected "$work" out "$dir/expected/pages.table-$move.out" || exit 1
+compare_expected "$work" out "$e2e_dir/expected/pages.table-$move.out" || exit 1

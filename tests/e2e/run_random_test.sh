@@ -17,27 +17,20 @@
 # On a broken invariant the runner prints the step, the state and the store,
 # and exits 1.
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-if [[ $# -ne 5 ]]; then
-  echo "usage: run_random_test.sh YULOX STATE_PICK LEVEL_FILE SEED STEPS" >&2
-  exit 2
-fi
-yulox=$(realpath "$1")
-pick=$(realpath "$2")
+expect_args 5 "YULOX STATE_PICK LEVEL_FILE SEED STEPS" "$@"
+yulox=$(program_path "$1")
+pick=$(program_path "$2")
 levels=$(realpath "$3")
 seed=$4
 steps=$5
-# shellcheck source-path=SCRIPTDIR source=lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 make_work_folder
 make_assets_folder "$work" "$levels"
-mkdir "$work/data"
-echo "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);" | sqlite3 "$work/data/store.sqlite3"
+make_store "$work/data"
 
-coproc GAME {
-  cd "$work" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$yulox" --headless --assets "$work/assets" \
-    --data "$work/data" --seed "$seed" --script - 2>"$work/err"
-}
+coproc GAME { run_driver "$work" "$work/data" - --seed "$seed" 2>"$work/err"; }
 send() { printf '%s\n' "$@" >&"${GAME[1]}"; }
 
 # Prints `state` and reads the fields back into the globals below.
@@ -70,7 +63,8 @@ read_state() {
 }
 
 enter_game() {
-  send "wait 1" "tap 480 853" "wait 1.5" "tap 250 1090" "wait 1.5" "tap 130 1098.7" "wait 2.5"
+  enter_slot 130 1098.7 >&"${GAME[1]}"
+  send "wait 2.5"
 }
 
 fail() {

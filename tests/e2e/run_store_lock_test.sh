@@ -6,26 +6,19 @@
 # when the lock is gone in time the clear is stored, else the run says what
 # it could not save. The results are compared with expected/store.lock-HOLDs.out.
 #
-#   run_store_lock_test.sh YULOX E2E_DIR HOLD
+#   run_store_lock_test.sh YULOX HOLD
 set -euo pipefail
-
-if [[ $# -ne 3 ]]; then
-  echo "usage: run_store_lock_test.sh YULOX E2E_DIR HOLD" >&2
-  exit 2
-fi
-yulox=$1
-dir=$2
-hold=$3
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+expect_args 2 "YULOX HOLD" "$@"
+yulox=$(program_path "$1")
+hold=$2
 make_work_folder
-make_assets_folder "$work" "$dir/data/store-maps.xml"
+make_assets_folder "$work" "$e2e_dir/data/store-maps.xml"
 store="$work/data/store.sqlite3"
 
-run_game() {
-  run_headless "$work" "$yulox" --headless --assets "$work/assets" --data "$work/data" \
-    --script "$dir/data/store.clear-first.txt" >/dev/null 2>>"$work/err"
-}
+run_game() { run_driver "$work" "$work/data" "$e2e_dir/data/store.clear-first.txt" >/dev/null 2>>"$work/err"; }
 now() { date +%s.%N; }
 
 # A first start makes the store as the game leaves it (write-ahead log); its
@@ -70,4 +63,4 @@ wait "$holder" 2>/dev/null || true
   echo "rating count: $(sqlite3 "$store" "SELECT value FROM kv WHERE key = 'zup.yulox.rate.c'")"
   grep -o 'could not save [^(]*' "$work/err" | sed 's/ to .*//' || echo "nothing unsaved"
 } >"$work/out"
-compare_expected "$work" out "$dir/expected/store.lock-${hold}s.out"
+compare_expected "$work" out "$e2e_dir/expected/store.lock-${hold}s.out"

@@ -42,6 +42,9 @@
 #                 pattern_check says of the segments and balls of those states
 #                 measured on their screenshots turned to grey
 #
+# In the files of lines (.args, .done, .pick, .store, .probe, .texts) empty
+# lines and lines that start with '#' are left out.
+#
 # The expected output, in expected/:
 #   NAME.out      standard output (picked), then "exit N", then the probe
 #                 lines, then the text checks, then the pattern checks
@@ -50,25 +53,20 @@
 # call every 0.5 s, logged with --log-host) is left out. YULOX_UPDATE_EXPECTED=1
 # rewrites them from the run (then review the diff).
 set -euo pipefail
-
-if [[ $# -ne 7 ]]; then
-  echo "usage: run_test.sh YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK PATTERN_CHECK NAME" >&2
-  exit 2
-fi
-yulox=$1
-probe_scene=$2
-probe=$3
-pick=$4
-text_check=$5
-pattern_check=$6
-name=$7
-dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-project=$(cd "$dir/../.." && pwd)
-test="$dir/scripts/$name"
 # shellcheck source-path=SCRIPTDIR source=lib.sh
-source "$dir/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-check_side_files "$dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display texts patterns
+expect_args 7 "YULOX PROBE_SCENE PNG_PROBE STATE_PICK TEXT_CHECK PATTERN_CHECK NAME" "$@"
+yulox=$(program_path "$1")
+probe_scene=$(program_path "$2")
+probe=$(program_path "$3")
+pick=$(program_path "$4")
+text_check=$(program_path "$5")
+pattern_check=$(program_path "$6")
+name=$7
+test="$e2e_dir/scripts/$name"
+
+check_side_files "$e2e_dir/scripts" "$name" txt stdin args program levels "done" folder pick probe store display texts patterns
 make_work_folder
 
 program=$yulox
@@ -86,7 +84,10 @@ if [[ -f "$test.txt" || -f "$test.stdin" ]]; then
   [[ -f "$test.levels" ]] && levels=$(read_line "$test.levels")
   [[ -n "$levels" && "$levels" != none ]] && levels="$project/$levels"
   make_assets_folder "$work" "$levels"
-  make_store "$work" "$test.done"
+  if [[ -f "$test.done" ]]; then
+    mapfile -t done_maps < <(list_lines "$test.done")
+    make_store "$work/data" "${done_maps[@]}"
+  fi
   args=(--headless --assets "$work/assets" --data "$work/data")
   if [[ -f "$test.txt" ]]; then
     args+=(--script "$test.txt")
@@ -97,9 +98,8 @@ if [[ -f "$test.txt" || -f "$test.stdin" ]]; then
 fi
 if [[ -f "$test.folder" ]]; then link_entries "$project/$(read_line "$test.folder")" "$work"; fi
 if [[ -f "$test.args" ]]; then
-  while IFS= read -r line; do
-    [[ -n "$line" ]] && args+=("$line")
-  done <"$test.args"
+  mapfile -t more_args < <(list_lines "$test.args")
+  args+=("${more_args[@]}")
 fi
 
 status=0
@@ -118,21 +118,18 @@ fi
 # The title's close poll: not what any test is about (title.close-request sees its effect).
 { grep -v '^{"host":"getCloseReq"' "$work/raw" || true; } >"$work/out"
 if [[ -f "$test.pick" ]]; then
-  paths=()
-  while IFS= read -r line; do
-    [[ -n "$line" && "$line" != \#* ]] && paths+=("$line")
-  done <"$test.pick"
+  mapfile -t paths < <(list_lines "$test.pick")
   "$pick" "${paths[@]}" <"$work/out" >"$work/picked"
   mv "$work/picked" "$work/out"
 fi
 echo "exit $status" >>"$work/out"
 if [[ -f "$test.store" ]]; then
-  while IFS= read -r pattern; do
-    [[ -z "$pattern" || "$pattern" == \#* ]] && continue
+  mapfile -t patterns < <(list_lines "$test.store")
+  for pattern in "${patterns[@]}"; do
     quoted=$(printf '%s' "$pattern" | sed "s/'/''/g")
     sqlite3 -separator = "$work/data/store.sqlite3" \
       "SELECT 'store ' || key, value FROM kv WHERE key LIKE '$quoted' ORDER BY key;" >>"$work/out"
-  done <"$test.store"
+  done
 fi
 probe_shots "$probe" "$work" "$test.probe"
 check_texts "$text_check" "$work" "$test.texts"
@@ -140,8 +137,8 @@ check_patterns "$pattern_check" "$work" "$test.patterns"
 
 name_work_folder "$work" out err
 failed=0
-compare_expected "$work" out "$dir/expected/$name.out" || failed=1
-if [[ -f "$dir/expected/$name.err" ]]; then
-  compare_expected "$work" err "$dir/expected/$name.err" || failed=1
+compare_expected "$work" out "$e2e_dir/expected/$name.out" || failed=1
+if [[ -f "$e2e_dir/expected/$name.err" ]]; then
+  compare_expected "$work" err "$e2e_dir/expected/$name.err" || failed=1
 fi
 exit $failed

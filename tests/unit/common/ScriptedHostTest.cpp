@@ -7,23 +7,14 @@
 
 #include "common/ScriptedHost.h"
 #include "engine/platform/HostBridge.h"
+#include "tests/support/HostLookup.h"
 
 namespace {
 
 using engine::HostValue;
-
-constexpr const char* kActivity = "org/example/host/AppActivity";
-
-engine::HostValue callHost(engine::HostBridge& host, const char* method, const char* signature,
-                           std::vector<engine::HostValue> arguments = {}) {
-  const auto found = host.getStaticMethodInfo(kActivity, method, signature);
-  EXPECT_TRUE(found.has_value()) << method;
-  return found ? (*found)(arguments) : engine::HostValue{};
-}
-
-bool hasMethod(engine::HostBridge& host, const char* method, const char* signature) {
-  return host.getStaticMethodInfo(kActivity, method, signature).has_value();
-}
+using testsupport::callHost;
+using testsupport::hasMethod;
+using testsupport::kActivity;
 
 struct Lookup {
   const char* method;

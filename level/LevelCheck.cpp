@@ -8,8 +8,8 @@
 #include <set>
 #include <utility>
 
+#include "level/LevelFileRead.h"
 #include "level/LevelLimits.h"
-#include "level/LevelTool.h"
 #include "level/MapReader.h"
 #include "level/ShellCodes.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level/LevelTool.h"
+#include "level/LevelFileRead.h"
 #include "level/MapReader.h"
 
 namespace {

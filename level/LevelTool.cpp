@@ -1,11 +1,10 @@
 #include "level/LevelTool.h"
 
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 
+#include "engine/base/Ref.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileUtils.h"
 #include "level/LevelCheck.h"
 #include "level/LevelDump.h"
 
@@ -24,21 +23,4 @@ std::optional<int> runLevelTool(int argc, char** argv, std::ostream& out, std::o
     return exitCode;
   }
   return std::nullopt;
-}
-
-LevelFileRead readLevelFileAt(const std::string& path, LevelReadListener* listener) {
-  const std::filesystem::path file(path);
-  const std::filesystem::path folder = file.parent_path();
-  engine::FileUtils::instance().setSearchPaths({folder.empty() ? std::string(".") : folder.string()});
-
-  LevelFileRead result;
-  result.reader = MapReader::createEmpty();
-  result.reader->setReadListener(listener);
-  result.ok = result.reader->parseXMLFile(file.filename().string());
-  result.reader->setReadListener(nullptr);
-  if (!result.ok) {
-    result.error = result.reader->getParseError();
-    result.error.file = path;
-  }
-  return result;
 }

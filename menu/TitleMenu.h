@@ -116,7 +116,12 @@ public:
   /// of that room (it is shrunk to fit the room).
   [[nodiscard]] engine::Vec2 modesTitleHome() const;
   /// The top of the room the top row's names take above the tiles.
-  [[nodiscard]] static float tileNamesTop();
+  [[nodiscard]] float tileNamesTop() const;
+  /// Where the tiles meet (y): the screen's middle where "game modes", of
+  /// line height `titleHeight`, has its room between the top row's names and
+  /// the top bar; on shorter screens as far below the middle as it takes, while
+  /// the bottom row keeps 20 points above the bottom strip.
+  [[nodiscard]] float tilesMiddle(float titleHeight) const;
   /// One mode tile showing `name`, the percentage done and done/total.
   engine::MenuItem* getCategoryItem(const std::string& name, int total, int done, int index);
   /// The animated icon of mode index 0 to 3; an empty node for any other.
@@ -216,6 +221,7 @@ public:
   engine::Sprite* logoSpinnerCcw = nullptr;            // "titleZusatz2.png", turns counter-clockwise
   engine::Sprite* logoSpinnerCw = nullptr;             // "titleZusatz1.png", turns clockwise
   engine::Label* modesTitleLabel = nullptr;            // "game modes" (z 20); null until first shown
+  float tilesMiddleY = 0.0f;                           // where the tiles meet (set with categoryMenu)
   engine::LayerColor* bottomStrip = nullptr;           // black strip over the bottom 128 points (z 200)
 
   // --- pages: helpers and fields of the game-mode menu and the level grid ------------

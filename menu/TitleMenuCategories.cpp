@@ -60,8 +60,11 @@ constexpr float kArrowPauseSeconds = 1.0f;
 /// Radius (points) at which the go-round satellite circles.
 constexpr float kSatelliteRadius = 86.0f;
 
+/// The least room between the bottom row of tiles and the bottom strip.
+constexpr float kTilesFloorGap = 20.0f;
+
 /// Where a tile (tag 1 to 4) sits: it is anchored at the corner that faces the
-/// screen's centre, so the four meet around it with gaps of 60 and 80.
+/// point (W / 2, `middle`), so the four meet around it with gaps of 60 and 80.
 struct TileGeometry {
   Vec2 anchor;
   Vec2 home;
@@ -69,10 +72,10 @@ struct TileGeometry {
   float delay;  // seconds before a slide starts: the bottom row follows
 };
 
-TileGeometry tileGeometry(int tag, Size visible) {
+TileGeometry tileGeometry(int tag, Size visible, float middle) {
   const bool left = tag % 2 == 1;
   const bool top = tag <= 2;
-  const float y = visible.height / 2.0f + (top ? 40.0f : -40.0f);
+  const float y = middle + (top ? 40.0f : -40.0f);
   return {Vec2{left ? 1.0f : 0.0f, top ? 0.0f : 1.0f},
           Vec2{visible.width / 2.0f + (left ? -30.0f : 30.0f), y},
           Vec2{left ? -0.5f * visible.width : 1.5f * visible.width, y}, top ? 0.0f : kBottomRowDelay};
@@ -122,14 +125,14 @@ Node* tileBackground(std::uint8_t opacity) {
 
 /// Stops the tiles' motions and slides them from parked to home (`toHome`) or
 /// from home to parked, the bottom row a little later.
-void slideTiles(engine::Menu* tiles, bool toHome) {
+void slideTiles(engine::Menu* tiles, bool toHome, float middle) {
   if (tiles == nullptr) return;
   const Size visible = visibleSize();
   for (int tag = 1; tag <= static_cast<int>(GameMode::normalCount); ++tag) {
     Node* tile = tiles->getChildByTag(tag);
     if (tile == nullptr) continue;
     tile->stopAllActions();
-    const TileGeometry geometry = tileGeometry(tag, visible);
+    const TileGeometry geometry = tileGeometry(tag, visible, middle);
     tile->setPosition(toHome ? geometry.parked : geometry.home);
     tile->runAction(
         engine::Sequence::create({engine::DelayTime::create(geometry.delay),
@@ -142,6 +145,9 @@ void slideTiles(engine::Menu* tiles, bool toHome) {
 
 void TitleMenu::createCategoryMenu() {
   const Size visible = visibleSize();
+  modesTitleLabel = Label::createWithTTF("game modes", kTitleFont,
+                                         static_cast<float>(scaledFontSize(kModesTitleSize, visible.height)));
+  tilesMiddleY = tilesMiddle(modesTitleLabel->getTextSize().height);
   const GameWorld* world = MapReader::getInstance()->getSelectedWorld();
   std::vector<engine::MenuItem*> tiles;
   for (int i = 0; i < static_cast<int>(GameMode::normalCount); ++i) {
@@ -154,7 +160,7 @@ void TitleMenu::createCategoryMenu() {
         world != nullptr ? world->countDoneForCategory(i) + world->countDoneForCategory(expert) : 0;
     engine::MenuItem* tile = getCategoryItem(kNormalModeNames[static_cast<std::size_t>(i)], total, done, i);
     const int tag = i + 1;
-    const TileGeometry geometry = tileGeometry(tag, visible);
+    const TileGeometry geometry = tileGeometry(tag, visible, tilesMiddleY);
     tile->setAnchorPoint(geometry.anchor);
     tile->setPosition(geometry.home);
     tile->setTag(tag);
@@ -166,8 +172,6 @@ void TitleMenu::createCategoryMenu() {
   categoryMenu->setAnchorPoint({0.0f, 0.0f});
   categoryMenu->setPosition(0.0f, 0.0f);
 
-  modesTitleLabel = Label::createWithTTF("game modes", kTitleFont,
-                                         static_cast<float>(scaledFontSize(kModesTitleSize, visible.height)));
   // Between the top row's names and the top bar, as high as the room around
   // its place allows.
   const float y = modesTitleHome().y;
@@ -178,9 +182,20 @@ void TitleMenu::createCategoryMenu() {
   addChild(categoryMenu, kCategoryMenuZ);
 }
 
-float TitleMenu::tileNamesTop() {
+float TitleMenu::tileNamesTop() const {
   const float tileHeight = titleSprite(kTileFrame)->getContentSize().height;
-  return visibleSize().height / 2.0f + 40.0f + tileHeight + kTileNameHeight - 5.0f;
+  return tilesMiddleY + 40.0f + tileHeight + kTileNameHeight - 5.0f;
+}
+
+float TitleMenu::tilesMiddle(float titleHeight) const {
+  const Size visible = visibleSize();
+  const float tileHeight = titleSprite(kTileFrame)->getContentSize().height;
+  const float middle = visible.height / 2.0f;
+  const float namesTop = middle + 40.0f + tileHeight + kTileNameHeight - 5.0f;
+  const float barBottom = visible.height - topBar->getContentSize().height;
+  const float missing = kTitleInkShare * titleHeight - (barBottom - namesTop);
+  const float spare = middle - 40.0f - tileHeight - (kStripHeight + kTilesFloorGap);
+  return middle - std::clamp(std::min(missing, spare), 0.0f, middle);
 }
 
 engine::Vec2 TitleMenu::modesTitleHome() const {
@@ -264,11 +279,11 @@ Node* TitleMenu::getIconNode(int index) {
 }
 
 void TitleMenu::slideCategoryTilesOut() {
-  slideTiles(categoryMenu, false);
+  slideTiles(categoryMenu, false, tilesMiddleY);
 }
 
 void TitleMenu::slideCategoryTilesIn() {
-  slideTiles(categoryMenu, true);
+  slideTiles(categoryMenu, true, tilesMiddleY);
 }
 
 void TitleMenu::selectCategory(int index) {

@@ -35,13 +35,15 @@ struct Options {
   bool help = false;
   bool version = false;
   // The solver (run alone, then exit): --solve FILE with its own options.
-  std::optional<std::string> solvePath;   // --solve: the level file whose maps are searched
-  std::vector<std::string> solveMaps;     // --map NAME (repeatable): only these maps; empty = all
-  bool json = false;                      // --json: one JSON document instead of one line per map
-  int jobs = 1;                           // --jobs N: maps searched at once, each in a child process
-  double budget = 60.0;                   // --budget SECONDS: wall-clock search time per map
-  std::string proofsDir;                  // --proofs DIR: each proof also written to DIR; "" = none
-  bool solveRecords = false;              // --solve-records: one record line per map, for --jobs
+  std::optional<std::string> solvePath;  // --solve: the level file whose maps are searched
+  std::vector<std::string> solveMaps;    // --map NAME (repeatable): only these maps; empty = all
+  bool json = false;                     // --json: one JSON document instead of one line per map
+  int jobs = 1;                          // --jobs N: maps searched at once, each in a child process
+  double budget = 60.0;                  // --budget SECONDS: wall-clock search time per map
+  std::string proofsDir;                 // --proofs DIR: each proof also written to DIR; "" = none
+  std::optional<std::string>
+      hintsPath;              // --hints FILE: an earlier --json document whose plans are replayed first
+  bool solveRecords = false;  // --solve-records: one record line per map, for --jobs
   std::optional<std::string> replayPath;  // --replay PROOF: a proof played in a window in real time
   bool realTime = false;  // a windowed script waits for the wall clock at each frame (--replay)
 

@@ -124,6 +124,7 @@ private:
     std::optional<int> clearAt;
     int clearFrame = 0;
     std::vector<Plan> found;
+    SolverStage::Branches branches(category_, position_, plan.taps);
     for (int offset = 0; offset < limits_.horizon; ++offset) {
       const bool inWindow = offset < limits_.window;
       if (!inWindow && (!found.empty() || clearAt)) break;  // beyond the window only when nothing worked
@@ -140,7 +141,7 @@ private:
       }
       const int frame = scan.firstFrame + offset;
       taps.back() = frame;
-      const RunResult result = SolverStage::run(category_, position_, taps, 0, true);
+      const RunResult result = branches.tryTap(frame);
       ++runs_;
       const ShotScan::Effect effect = effectOf(result, plan.progress);
       scan.effects.push_back(effect);
@@ -249,6 +250,35 @@ MapAnswer solveMap(int category, int position, const SolverLimits& limits) {
   return Search(category, position, limits).run();
 }
 
+std::optional<MapAnswer> replayPlan(int category, int position, const std::vector<int>& frames) {
+  const RunResult start = SolverStage::run(category, position, {}, 0, true);
+  if (start.unlockFrame == 0) return std::nullopt;
+  MapAnswer answer;
+  answer.unlockFrame = start.unlockFrame;
+  int ready = start.unlockFrame;  // after this frame the next tap is taken
+  for (std::size_t k = 0; k < frames.size(); ++k) {
+    const int tap = frames[k] + start.unlockFrame;
+    if (tap <= ready) return std::nullopt;
+    ShotScan scan;
+    scan.firstFrame = ready + 1;
+    scan.chosenFrame = tap;
+    answer.scans.push_back(std::move(scan));
+    answer.taps.push_back(tap);
+    const RunResult step = SolverStage::run(category, position, answer.taps, 0, true);
+    const bool last = k + 1 == frames.size();
+    if (step.shotRefused || step.end == RunEnd::Died) return std::nullopt;
+    if (step.end == RunEnd::Cleared) {
+      if (!last) return std::nullopt;  // cleared before the plan's end: not the plan given
+      answer.clearable = true;
+      answer.clearFrame = step.frame;
+      return answer;
+    }
+    if (step.readyFrame == 0) return std::nullopt;
+    ready = step.readyFrame;
+  }
+  return std::nullopt;
+}
+
 Difficulty measureDifficulty(int category, int position, const MapAnswer& answer, int window) {
   // Every frame of each tap's window, tried one by one after the plan's earlier taps.
   std::vector<ShotScan> scans;
@@ -273,10 +303,9 @@ Difficulty measureDifficulty(int category, int position, const MapAnswer& answer
     scan.firstFrame = answer.scans[k].firstFrame;
     scan.chosenFrame = answer.taps[k];
     const int frames = std::max(window, scan.chosenFrame - scan.firstFrame + 1);
-    taps.push_back(0);
+    SolverStage::Branches branches(category, position, taps);
     for (int offset = 0; offset < frames; ++offset) {
-      taps.back() = scan.firstFrame + offset;
-      scan.effects.push_back(effectOf(SolverStage::run(category, position, taps, 0, true), before));
+      scan.effects.push_back(effectOf(branches.tryTap(scan.firstFrame + offset), before));
       scan.tried.push_back(true);
     }
     scans.push_back(std::move(scan));

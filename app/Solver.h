@@ -77,6 +77,15 @@ struct SolverLimits {
 /// printed on standard error.
 [[nodiscard]] MapAnswer solveMap(int category, int position, const SolverLimits& limits);
 
+/// The answer for a given plan: `frames` are its taps counted from the map's
+/// first playable frame (1 = the first frame a shot can leave in), as a JSON
+/// document's "frames". Clearable with those taps when each comes after the
+/// ball before it came to rest and the last one clears the map; nullopt when
+/// the plan does not clear it so. The scans hold each tap's first frame, so
+/// that measureDifficulty gives the figures it gives for the same plan found
+/// by solveMap.
+[[nodiscard]] std::optional<MapAnswer> replayPlan(int category, int position, const std::vector<int>& frames);
+
 /// Difficulty figures of a found plan (`answer.clearable` true): each tap's
 /// first `window` frames (at least up to the plan's tap) are tried one by one
 /// after the plan's earlier taps; then the blind-tap trials.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "app/Program.h"
 #include "app/Solver.h"
+#include "app/SolverHints.h"
 #include "app/SolverReport.h"
 #include "app/SolverStage.h"
 #include "engine/base/Ref.h"
@@ -131,15 +133,36 @@ std::optional<std::vector<Prerequisite>> prerequisitesOf(const MapReader& reader
   return before;
 }
 
-SolvedMap solveHere(const MapReader& reader, Slot slot, const SolverLimits& limits) {
+/// Solves one map: its hint's plan first, when `hints` has one for it; the
+/// search when there is none or the plan does not clear the map.
+SolvedMap solveHere(const MapReader& reader, Slot slot, const SolverLimits& limits,
+                    const SolverHints& hints) {
   SolvedMap solved;
-  solved.name = mapOf(reader, slot)->name;
+  const GameMap& map = *mapOf(reader, slot);
+  solved.name = map.name;
   solved.category = slot.category;
   solved.position = slot.position;
-  solved.answer = solveMap(slot.category, slot.position, limits);
+  solved.digest = mapDigest(map);
+  const auto started = std::chrono::steady_clock::now();
+  const long long framesBefore = SolverStage::framesRun();
+  if (const auto hint = hints.find(map.name); hint != hints.end()) {
+    std::optional<MapAnswer> replayed = replayPlan(slot.category, slot.position, hint->second.frames);
+    solved.hint = HintUse{replayed.has_value(), hint->second.digest != solved.digest};
+    if (replayed) solved.answer = std::move(*replayed);
+  }
+  if (!solved.hint || !solved.hint->cleared) solved.answer = solveMap(slot.category, slot.position, limits);
+  const auto searched = std::chrono::steady_clock::now();
+  const long long framesSearched = SolverStage::framesRun();
   if (solved.answer.clearable == true) {
     solved.answer.difficulty =
         measureDifficulty(slot.category, slot.position, solved.answer, limits.figureWindow);
+  }
+  if (std::getenv("YULOX_SOLVER_TRACE") != nullptr) {
+    const auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    std::fprintf(stderr, "%s: %s %.3f s (%lld frames), figures %.3f s (%lld frames)\n", solved.name.c_str(),
+                 solved.hint && solved.hint->cleared ? "hint" : "search", seconds(started, searched),
+                 framesSearched - framesBefore, seconds(searched, std::chrono::steady_clock::now()),
+                 SolverStage::framesRun() - framesSearched);
   }
   return solved;
 }
@@ -199,9 +222,13 @@ std::map<Slot, SolvedMap> solveInChildren(const MapReader& reader, const std::ve
       const Slot slot = slots[next++];
       std::ostringstream budget;
       budget << options.budget;
-      const std::vector<std::string> args = {
+      std::vector<std::string> args = {
           "--solve",    *options.solvePath, "--map", mapOf(reader, slot)->name, "--solve-records", "--budget",
           budget.str(), "--assets",         assets};
+      if (options.hintsPath) {
+        args.push_back("--hints");
+        args.push_back(*options.hintsPath);
+      }
       if (std::optional<Child> child = spawnChild(executable, args, slot)) {
         running.push_back(std::move(*child));
       } else {
@@ -321,13 +348,24 @@ int runSolve(const Options& options, const std::string& executablePath) {
     if (needed.count(slot) != 0) order.push_back(slot);
   }
 
+  SolverHints hints;
+  if (options.hintsPath) {
+    std::string error;
+    std::optional<SolverHints> read = readHints(*options.hintsPath, error);
+    if (!read) {
+      std::fprintf(stderr, "yulox: --hints: %s\n", error.c_str());
+      SolverStage::tearDown();
+      return 2;
+    }
+    hints = std::move(*read);
+  }
   SolverLimits limits;
   limits.budgetSeconds = options.budget;
   std::map<Slot, SolvedMap> solved;
   if (options.jobs > 1 && order.size() > 1 && !options.solveRecords) {
     solved = solveInChildren(reader, order, options, executablePath, assets);
   } else {
-    for (const Slot slot : order) solved[slot] = solveHere(reader, slot, limits);
+    for (const Slot slot : order) solved[slot] = solveHere(reader, slot, limits, hints);
   }
 
   bool allClear = true;
@@ -351,6 +389,7 @@ int runSolve(const Options& options, const std::string& executablePath) {
   std::vector<SolvedMap> report;
   for (const Slot slot : asked) {
     SolvedMap map = solved[slot];
+    map.digest = mapDigest(*mapOf(reader, slot));
     if (map.answer.clearable == true && offset) {
       const auto clearable = [&](Slot other) { return solved[other].answer.clearable == true; };
       const std::optional<std::vector<Prerequisite>> before = prerequisitesOf(reader, slot, clearable);

@@ -48,6 +48,21 @@ void writePlay(std::ostringstream& script, const SolvedMap& map, int playOffset)
   if (done > frame) script << "frames " << (done - frame) << "  # the map is stored as done\n";
 }
 
+/// A map's hint in a record: 0 none, 1 cleared, 2 cleared a changed map,
+/// 3 failed, 4 failed on a changed map.
+int hintCode(const std::optional<HintUse>& hint) {
+  if (!hint) return 0;
+  return (hint->cleared ? 1 : 3) + (hint->mapChanged ? 1 : 0);
+}
+
+/// What the text line says of a hint that did not simply clear the same map.
+std::string hintClause(const std::optional<HintUse>& hint) {
+  if (!hint || (hint->cleared && !hint->mapChanged)) return {};
+  if (hint->cleared) return "; hint: the map changed, its plan still clears it";
+  return hint->mapChanged ? "; hint failed: the map changed, searched anew"
+                          : "; hint failed on the same map, searched anew";
+}
+
 }  // namespace
 
 std::string toRecord(const SolvedMap& map) {
@@ -60,7 +75,7 @@ std::string toRecord(const SolvedMap& map) {
   const Difficulty figures = answer.difficulty.value_or(Difficulty{});
   line << " " << (answer.difficulty ? 1 : 0) << " " << figures.shots << " " << figures.narrowestWindowFrames
        << " " << fixed(figures.precisionBits, 6) << " " << fixed(figures.lowestSafeShare, 6) << " "
-       << fixed(figures.blindClearShare, 6) << " " << answer.note;
+       << fixed(figures.blindClearShare, 6) << " " << hintCode(map.hint) << " " << answer.note;
   return line.str();
 }
 
@@ -94,6 +109,9 @@ std::optional<SolvedMap> fromRecord(const std::string& line) {
   }
   figures.narrowestWindowMs = figures.narrowestWindowFrames * 1000.0 / SolverStage::kFramesPerSecond;
   if (hasFigures == 1) answer.difficulty = figures;
+  int hint = 0;
+  if (!(in >> hint) || hint < 0 || hint > 4) return std::nullopt;
+  if (hint != 0) map.hint = HintUse{hint <= 2, hint % 2 == 0};
   in.get();
   std::getline(in, answer.note);
   return map;
@@ -103,8 +121,8 @@ std::string textLine(const SolvedMap& map) {
   std::string line =
       map.name + " (" + categoryName(map.category) + " " + std::to_string(map.position + 1) + "): ";
   const MapAnswer& answer = map.answer;
-  if (!answer.clearable) return line + "undecided (" + answer.note + ")";
-  if (!*answer.clearable) return line + "not clearable (" + answer.note + ")";
+  if (!answer.clearable) return line + "undecided (" + answer.note + ")" + hintClause(map.hint);
+  if (!*answer.clearable) return line + "not clearable (" + answer.note + ")" + hintClause(map.hint);
   line +=
       "clearable in " + std::to_string(answer.taps.size()) + (answer.taps.size() == 1 ? " shot" : " shots");
   if (const std::optional<Difficulty>& figures = answer.difficulty) {
@@ -113,6 +131,7 @@ std::string textLine(const SolvedMap& map) {
             " bits, safe share " + fixed(figures->lowestSafeShare, 2) + ", blind clears " +
             fixed(figures->blindClearShare, 2);
   }
+  line += hintClause(map.hint);
   if (!map.script) line += "; no proof (" + answer.note + ")";
   return line;
 }
@@ -158,6 +177,16 @@ std::string jsonDocument(const std::string& file, const std::vector<SolvedMap>& 
       json.null();
     }
     json.field("note", answer.note);
+    json.field("digest", map.digest);
+    json.key("hint");
+    if (map.hint) {
+      json.beginObject();
+      json.field("cleared", map.hint->cleared);
+      json.field("mapChanged", map.hint->mapChanged);
+      json.endObject();
+    } else {
+      json.null();
+    }
     json.endObject();
   }
   json.endArray();

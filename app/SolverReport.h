@@ -5,20 +5,23 @@
 #include <vector>
 
 #include "app/Solver.h"
+#include "app/SolverHints.h"
 
 namespace app {
 
 /// One map of a solver run: where it is and what the search found.
 struct SolvedMap {
   std::string name;
-  int category = 0;  // game mode
-  int position = 0;  // 0-based list position in world 0
+  int category = 0;    // game mode
+  int position = 0;    // 0-based list position in world 0
+  std::string digest;  // mapDigest of the map
   MapAnswer answer;
+  std::optional<HintUse> hint;        // what became of its hint; none when --hints gave it none
   std::optional<std::string> script;  // the proof, for a cleared map that can be opened from a fresh store
 };
 
 /// The line a child process prints for one map (--solve-records), and its
-/// reading back: "map NAME-LENGTH NAME CLEARABLE UNLOCK CLEAR TAPS... / FIGURES... / NOTE".
+/// reading back: "map NAME-LENGTH NAME CLEARABLE UNLOCK CLEAR TAPS... / FIGURES... / HINT / NOTE".
 [[nodiscard]] std::string toRecord(const SolvedMap& map);
 [[nodiscard]] std::optional<SolvedMap> fromRecord(const std::string& line);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,13 +83,57 @@ public:
   /// the slot cannot be played (locked, missing) or never takes a shot.
   [[nodiscard]] static std::optional<int> playOffset(int category, int position);
 
+  /// When Branches continue a shared prefix in a child process: where that
+  /// costs less than a run from the start (the default), never, or always
+  /// (for comparisons and tests: the answers are the same).
+  enum class Branching { WhenCheaper, Never, Always };
+  static void setBranching(Branching mode);
+
   /// Frames run by this stage in this process so far (for throughput figures).
   [[nodiscard]] static long long framesRun();
+
+  class Branches;
 
   /// The progress of `game` now.
   [[nodiscard]] static MapProgress progressOf(const HelloWorld& game);
   /// True when a tap before the next frame would fire a shot.
   [[nodiscard]] static bool acceptsShot(const HelloWorld& game);
+};
+
+/// One run of the stage in progress (its scene and what was seen so far).
+struct RunCursor;
+
+/// Runs of one map that share a prefix of taps: tryTap(f) answers what
+/// `SolverStage::run(category, position, prefix + {f}, 0, true)` answers, but
+/// the prefix is played once. The scene is stepped up to the frame before f
+/// without the tap, and a child process (fork) continues from there with it
+/// and reports back; the scene of this process then goes on from where it
+/// was. So each tap costs its own frames only, not the replay of the prefix.
+/// Where no child process can be made, the run is made here from the start.
+///
+/// While a Branches is in use no other run of the stage may come between its
+/// calls (they share the engine's one director).
+class SolverStage::Branches {
+public:
+  Branches(int category, int position, std::vector<int> prefix);
+  Branches(const Branches&) = delete;
+  Branches& operator=(const Branches&) = delete;
+  ~Branches();
+
+  /// The run with one more tap at `frame`: after every tap of the prefix,
+  /// and after the frame of the previous call.
+  [[nodiscard]] RunResult tryTap(int frame);
+
+private:
+  /// The run with the tap at `frame` made here from the start (the scene of
+  /// the shared prefix is lost and made again at the next call).
+  RunResult runHere(int frame);
+
+  int category_;
+  int position_;
+  std::vector<int> prefix_;
+  std::unique_ptr<RunCursor>
+      cursor_;  // the shared run, at the frame before the last tap tried; null before the first
 };
 
 }  // namespace app

@@ -48,6 +48,17 @@ TEST(OptionsTest, ParsesEveryOption) {
       {"url", {"--url", "https://example.org/yulox"}, with([](Options& o) {
          o.url = "https://example.org/yulox";
        })},
+      {"a solver run with hints",
+       {"--solve", "m.xml", "--map", "a", "--map", "b", "--json", "--jobs", "2", "--budget", "5", "--hints",
+        "h.json"},
+       with([](Options& o) {
+         o.solvePath = "m.xml";
+         o.solveMaps = {"a", "b"};
+         o.json = true;
+         o.jobs = 2;
+         o.budget = 5.0;
+         o.hintsPath = "h.json";
+       })},
       {"help", {"--help"}, with([](Options& o) { o.help = true; })},
       {"version", {"--version"}, with([](Options& o) { o.version = true; })},
       {"later size wins", {"--size", "1x2", "--size", "3x4"}, with([](Options& o) {
@@ -92,6 +103,8 @@ TEST(OptionsTest, RejectsBadArgumentsWithAMessage) {
       {{"--host", "=1"}, "--host: expected NAME=VALUE, got '=1'"},
       {{"--script", ""}, "--script: expected a file or '-', got ''"},
       {{"--assets", ""}, "--assets: expected a folder, got ''"},
+      {{"--hints", ""}, "--hints: expected a JSON document of --solve, got ''"},
+      {{"--hints"}, "--hints: missing FILE"},
       {{"--url", "file:///etc/passwd"}, "--url: expected an http or https URL, got 'file:///etc/passwd'"},
       {{"--url", "https://a b"}, "--url: expected an http or https URL, got 'https://a b'"},
       {{"--headless", "--data"}, "--data: missing DIR"},

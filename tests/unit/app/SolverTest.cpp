@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,122 @@ TEST_F(SolverTest, DifficultyOfAnOpenMapAndOfATightOne) {
   EXPECT_LT(term.lowestSafeShare, 1.0);  // a shot into the inner ring, or the deadly segment, kills
   EXPECT_LE(term.narrowestWindowFrames, open.narrowestWindowFrames);
   EXPECT_DOUBLE_EQ(term.narrowestWindowMs, term.narrowestWindowFrames * 1000.0 / 60.0);
+}
+
+/// The taps of `answer` counted from its unlock frame, as a document's "frames".
+std::vector<int> framesOf(const MapAnswer& answer) {
+  std::vector<int> frames;
+  for (const int tap : answer.taps) frames.push_back(tap - answer.unlockFrame);
+  return frames;
+}
+
+TEST_F(SolverTest, AFoundPlanReplaysToTheSameAnswerAndFigures) {
+  const struct {
+    const char* name;
+    int category;
+    int position;
+  } maps[] = {
+      {"term", GameMode::termination, 0}, {"expand", GameMode::expansion, 0}, {"line", GameMode::classic, 5}};
+  for (const auto& map : maps) {
+    SCOPED_TRACE(map.name);
+    MapAnswer found = solveMap(map.category, map.position, limits());
+    ASSERT_EQ(found.clearable, true);
+    found.difficulty = measureDifficulty(map.category, map.position, found, 60);
+    std::optional<MapAnswer> replayed = replayPlan(map.category, map.position, framesOf(found));
+    ASSERT_TRUE(replayed.has_value());
+    EXPECT_EQ(replayed->clearable, true);
+    EXPECT_EQ(replayed->taps, found.taps);
+    EXPECT_EQ(replayed->unlockFrame, found.unlockFrame);
+    EXPECT_EQ(replayed->clearFrame, found.clearFrame);
+    ASSERT_EQ(replayed->scans.size(), found.scans.size());
+    for (std::size_t k = 0; k < found.scans.size(); ++k) {
+      EXPECT_EQ(replayed->scans[k].firstFrame, found.scans[k].firstFrame) << "tap " << k;
+      EXPECT_EQ(replayed->scans[k].chosenFrame, found.scans[k].chosenFrame) << "tap " << k;
+    }
+    const Difficulty figures = measureDifficulty(map.category, map.position, *replayed, 60);
+    EXPECT_EQ(figures.shots, found.difficulty->shots);
+    EXPECT_EQ(figures.narrowestWindowFrames, found.difficulty->narrowestWindowFrames);
+    EXPECT_DOUBLE_EQ(figures.precisionBits, found.difficulty->precisionBits);
+    EXPECT_DOUBLE_EQ(figures.lowestSafeShare, found.difficulty->lowestSafeShare);
+    EXPECT_DOUBLE_EQ(figures.blindClearShare, found.difficulty->blindClearShare);
+  }
+}
+
+TEST_F(SolverTest, APlanThatDoesNotClearTheMapAsGivenIsRefused) {
+  const MapAnswer found = solveMap(GameMode::termination, 0, limits());
+  ASSERT_EQ(found.clearable, true);
+  const std::vector<int> plan = framesOf(found);
+  ASSERT_EQ(plan.size(), 3u);
+  const struct {
+    const char* what;
+    int category;
+    int position;
+    std::vector<int> frames;
+  } cases[] = {
+      {"no taps", GameMode::termination, 0, {}},
+      {"the last tap left out", GameMode::termination, 0, {plan[0], plan[1]}},
+      {"a tap more after the clear", GameMode::termination, 0, {plan[0], plan[1], plan[2], plan[2] + 200}},
+      {"a tap while the ball before it flies", GameMode::termination, 0, {plan[0], plan[0] + 2, plan[2]}},
+      {"a tap that kills (another map's plan)", GameMode::classic, 1, plan},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(replayPlan(c.category, c.position, c.frames).has_value());
+  }
+  EXPECT_TRUE(replayPlan(GameMode::termination, 0, plan).has_value());
+}
+
+void expectSameRun(const RunResult& shared, const RunResult& fresh) {
+  EXPECT_EQ(shared.end, fresh.end);
+  EXPECT_EQ(shared.frame, fresh.frame);
+  EXPECT_EQ(shared.unlockFrame, fresh.unlockFrame);
+  EXPECT_EQ(shared.readyFrame, fresh.readyFrame);
+  EXPECT_EQ(shared.shotRefused, fresh.shotRefused);
+  EXPECT_EQ(shared.progress, fresh.progress);
+}
+
+// Each tap tried after a shared prefix (in a child process, or here when
+// forced) is the run of the prefix and that tap from the start: the same end,
+// frames, progress and refusals, whatever the tap did.
+TEST_F(SolverTest, ATapTriedAfterASharedPrefixIsTheRunFromTheStart) {
+  const MapAnswer found = solveMap(GameMode::termination, 0, limits());
+  ASSERT_EQ(found.clearable, true);
+  ASSERT_EQ(found.taps.size(), 3u);
+  for (const SolverStage::Branching mode : {SolverStage::Branching::Always, SolverStage::Branching::Never}) {
+    SolverStage::setBranching(mode);
+    std::set<RunEnd> ends;
+    // From the start, after the first tap and after the first two (the third clears).
+    for (std::size_t k = 0; k <= 2; ++k) {
+      const std::vector<int> prefix(found.taps.begin(), found.taps.begin() + static_cast<std::ptrdiff_t>(k));
+      const int first = found.scans[k].firstFrame;
+      std::vector<int> frames;
+      for (int frame = first; frame < std::max(first + 40, found.taps[k] + 1); ++frame)
+        frames.push_back(frame);
+      frames.push_back(frames.back() + 500);
+      std::vector<RunResult> shared;
+      {
+        SolverStage::Branches branches(GameMode::termination, 0, prefix);
+        for (const int frame : frames) shared.push_back(branches.tryTap(frame));
+      }
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("tap " + std::to_string(k) + " at " + std::to_string(frames[i]));
+        std::vector<int> taps = prefix;
+        taps.push_back(frames[i]);
+        expectSameRun(shared[i], SolverStage::run(GameMode::termination, 0, taps, 0, true));
+        ends.insert(shared[i].end);
+      }
+    }
+    EXPECT_EQ(ends.size(), 3u);  // taps that kill, that leave the map playing and that clear it
+
+    // A prefix that loses the map before the tap: the run ends there.
+    const RunResult start = SolverStage::run(GameMode::classic, 1, {}, 0, true);
+    SolverStage::Branches lost(GameMode::classic, 1, {start.unlockFrame + 1});
+    const RunResult late = lost.tryTap(start.unlockFrame + 400);
+    EXPECT_EQ(late.end, RunEnd::Died);
+    expectSameRun(late, SolverStage::run(GameMode::classic, 1,
+                                         {start.unlockFrame + 1, start.unlockFrame + 400}, 0, true));
+  }
+  SolverStage::setBranching(SolverStage::Branching::WhenCheaper);
 }
 
 // The driver's `play` on the same stage: the fixture's classic list has a

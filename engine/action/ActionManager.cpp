@@ -22,17 +22,17 @@ struct TargetActions {
 
 /// One running action, in the order all actions are stepped. It carries what
 /// the step loop asks of every action, so that the loop reads the action only
-/// for the actions it steps, and an interval action's node without reading it.
+/// for the actions it steps, and an interval action's node and kind without
+/// reading it; `stepsFrom` is the loop's one test of whether to step it.
 struct Slot {
   /// `stepsFrom` of a slot that steps in no update: paused, or emptied.
   static constexpr std::uint64_t kNever = UINT64_MAX;
 
-  Action* action;           // retained; nullptr once removed, until compaction
-  TargetActions* target;    // valid while `action` is set
-  Node* node;               // target->target
-  std::uint64_t firstStep;  // the number of the update that takes its first step
-  std::uint64_t
-      stepsFrom;  // firstStep, or kNever while paused or once emptied: the one test of the step loop
+  Action* action;             // retained; nullptr once removed, until compaction
+  TargetActions* target;      // valid while `action` is set
+  Node* node;                 // target->target
+  std::uint64_t firstStep;    // the number of the update that takes its first step
+  std::uint64_t stepsFrom;    // firstStep, or kNever while paused or emptied
   ActionInterval::Kind kind;  // an interval action's kind, at hand before its fields are
   bool interval;              // `action` is an ActionInterval
 };
@@ -113,10 +113,11 @@ struct ActionManager::Impl {
   }
 
   void stepAll(float dt) {
+    const std::uint64_t update = updates;  // at hand in the loop: no step changes it
     for (std::size_t i = 0; i < slots.size(); ++i) {
       // `slot` is read before any step: a step may add actions, which moves the slots.
       const Slot& slot = slots[i];
-      if (slot.stepsFrom > updates) continue;
+      if (slot.stepsFrom > update) continue;
       Action* action = slot.action;
       if (slot.interval && static_cast<ActionInterval*>(action)->stepBetween(*slot.node, slot.kind, dt))
         continue;

@@ -286,7 +286,8 @@ protected:
 inline bool ActionInterval::stepBetween(Node& target, Kind kind, float dt) {
   assert(!isDone() && !isStopped() && &target == getTarget() && kind == kind_);
   const double elapsed = elapsed_ + static_cast<double>(dt);
-  if (!started_ || elapsed >= static_cast<double>(getDuration())) return false;
+  // As `step` decides: what is not short of the duration (NaN too) is the last step.
+  if (!started_ || !(elapsed < static_cast<double>(getDuration()))) return false;
   elapsed_ = elapsed;
   apply(target, kind, static_cast<float>(elapsed * inverseDuration_));
   return true;

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/action/IntervalActions.h"  // ActionInterval::startIfNeeded and apply
+#include "engine/action/IntervalActions.h"  // ActionInterval::apply
 
 namespace engine {
 

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/action/IntervalActions.h"  // ActionInterval::apply and the kinds it updates
+
 namespace engine {
 
 void Action::startWithTarget(Node* target) {
@@ -14,8 +16,10 @@ void Action::stop() {
   target_ = nullptr;
 }
 
-ActionInterval::ActionInterval(float duration)
-    : Action(duration), inverseDuration_(duration > 0.0f ? 1.0 / static_cast<double>(duration) : 0.0) {
+ActionInterval::ActionInterval(float duration, Kind kind)
+    : Action(duration),
+      inverseDuration_(duration > 0.0f ? 1.0 / static_cast<double>(duration) : 0.0),
+      kind_(kind) {
   assert(duration >= 0.0f);
 }
 
@@ -34,13 +38,14 @@ void ActionInterval::startIfNeeded() {
 float ActionInterval::step(float dt) {
   assert(!isDone() && !isStopped());
   startIfNeeded();
+  Node& target = *getTarget();
   elapsed_ += static_cast<double>(dt);
   const auto duration = static_cast<double>(getDuration());
   if (elapsed_ < duration) {
-    update(static_cast<float>(elapsed_ * inverseDuration_));
+    apply(target, kind_, static_cast<float>(elapsed_ * inverseDuration_));
     return 0.0f;
   }
-  update(1.0f);
+  apply(target, kind_, 1.0f);
   markDone();
   return static_cast<float>(elapsed_ - duration);
 }

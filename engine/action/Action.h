@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -67,26 +68,61 @@ private:
 /// An action that interpolates over its duration: `update` receives the
 /// progress, 0 at the start and 1 at the end. Eases may pass values outside
 /// [0, 1] (back eases overshoot); subclasses extrapolate linearly there.
+///
+/// The engine's own kinds (moves, scales, turns, fades, tints, jumps, delays)
+/// carry a kind tag and a final `update`, so that a step reaches their update
+/// through one switch, inline, without a virtual call: the action manager
+/// steps thousands of them a frame. Any other subclass is `Kind::kCustom` and
+/// is updated through the virtual `update`. Both ways do the same.
 class ActionInterval : public Action {
 public:
   void startWithTarget(Node* target) override;
-  float step(float dt) override;
+  /// Final: the action manager's step loop takes most steps of an interval
+  /// action through `stepBetween` instead.
+  float step(float dt) final;
 
   /// Sets the target to its state at `progress`.
   virtual void update(float progress) = 0;
 
+  /// Which of the engine's kinds the action is; set by each kind's
+  /// constructor. Subclasses of other kinds pass kCustom (the default).
+  enum class Kind : std::uint8_t {
+    kCustom,
+    kMoveTo,
+    kMoveBy,
+    kScaleTo,
+    kRotateTo,
+    kRotateBy,
+    kFadeTo,
+    kTintTo,
+    kJumpBy,
+    kJumpTo,
+    kDelay,
+  };
+
 protected:
-  explicit ActionInterval(float duration);
+  explicit ActionInterval(float duration, Kind kind = Kind::kCustom);
   /// Reads the start values from the target; called on the first step.
   virtual void onStart() {}
 
 private:
-  friend class ActionEase;  // starts and drives the action it wraps
+  friend class ActionEase;     // starts and drives the action it wraps
+  friend class ActionManager;  // steps through `stepBetween`
 
+  // Inline, defined in IntervalActions.h where every kind is complete.
+  // `target` is the action's target and `kind` its kind, passed by callers
+  // that have them at hand without reading the action.
+  /// `step(dt)` when it is neither the first step nor the last: then steps
+  /// and returns true; else does nothing and returns false.
+  inline bool stepBetween(Node& target, Kind kind, float dt);
+  /// `update(progress)`, through a direct call for the engine's kinds.
+  inline void apply(Node& target, Kind kind, float progress);
+  /// Calls onStart before the first step.
   void startIfNeeded();
 
   double elapsed_ = 0.0;          // seconds since the first step began; double so frames add up exactly
   double inverseDuration_ = 0.0;  // 1 / duration, or 0 for duration 0
+  Kind kind_;                     // fixed by the constructor
   bool started_ = false;          // onStart has run
 };
 

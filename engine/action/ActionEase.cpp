@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/action/IntervalActions.h"  // ActionInterval::apply
+
 namespace engine {
 
 ActionEase::ActionEase(ActionInterval* action, Curve curve)
@@ -19,7 +21,7 @@ void ActionEase::onStart() {
 }
 
 void ActionEase::update(float progress) {
-  action_->update(curve_(progress));
+  action_->apply(*getTarget(), action_->kind_, curve_(progress));
 }
 
 void ActionEase::stop() {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/action/Action.h"
+#include "engine/action/IntervalActions.h"  // ActionInterval::stepBetween
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -20,30 +21,21 @@ struct TargetActions {
 };
 
 /// One running action, in the order all actions are stepped. It carries what
-/// the step loop asks of every action, so that the loop reads the action and
-/// its node only for the actions it steps.
+/// the step loop asks of every action, so that the loop reads the action only
+/// for the actions it steps, and an interval action's node and kind without
+/// reading it; `stepsFrom` is the loop's one test of whether to step it.
 struct Slot {
-  Action* action;           // retained; nullptr once removed, until compaction
-  TargetActions* target;    // valid while `action` is set
-  Node* node;               // target->target, for fetching it ahead of its step
-  std::uint64_t firstStep;  // the number of the update that takes its first step
-  bool paused;              // target->paused, kept equal by pause and resume
+  /// `stepsFrom` of a slot that steps in no update: paused, or emptied.
+  static constexpr std::uint64_t kNever = UINT64_MAX;
+
+  Action* action;             // retained; nullptr once removed, until compaction
+  TargetActions* target;      // valid while `action` is set
+  Node* node;                 // target->target
+  std::uint64_t firstStep;    // the number of the update that takes its first step
+  std::uint64_t stepsFrom;    // firstStep, or kNever while paused or emptied
+  ActionInterval::Kind kind;  // an interval action's kind, at hand before its fields are
+  bool interval;              // `action` is an ActionInterval
 };
-
-/// How many slots ahead the step loop asks the processor to fetch an action
-/// and its node: they are scattered on the heap, and the step itself is short.
-constexpr std::size_t kFetchAhead = 8;
-
-/// Asks for the cache lines of the first 128 bytes of `object` (two or three,
-/// as it is aligned): an action's fields and a node's transform lie within them.
-/// An emptied slot holds null, which is not fetched (no offset from null).
-void fetchAhead(const void* object) {
-  if (object == nullptr) return;
-  const auto* bytes = static_cast<const char*>(object);
-  __builtin_prefetch(bytes);
-  __builtin_prefetch(bytes + 64);
-  __builtin_prefetch(bytes + 127);
-}
 
 }  // namespace
 
@@ -80,7 +72,9 @@ struct ActionManager::Impl {
   /// when it was the node's last.
   void remove(TargetActions& entry, Action* action) {
     std::erase(entry.actions, action);
-    slots[action->managerSlot_].action = nullptr;
+    Slot& slot = slots[action->managerSlot_];
+    slot.action = nullptr;
+    slot.stepsFrom = Slot::kNever;
     needsCompaction = true;
     action->stop();
     pendingReleases.push_back(action);
@@ -93,7 +87,10 @@ struct ActionManager::Impl {
 
   void setPaused(TargetActions& entry, bool paused) {
     entry.paused = paused;
-    for (const Action* action : entry.actions) slots[action->managerSlot_].paused = paused;
+    for (const Action* action : entry.actions) {
+      Slot& slot = slots[action->managerSlot_];
+      slot.stepsFrom = paused ? Slot::kNever : slot.firstStep;
+    }
   }
 
   void removeAllOf(TargetActions& entry) {
@@ -116,16 +113,17 @@ struct ActionManager::Impl {
   }
 
   void stepAll(float dt) {
+    const std::uint64_t update = updates;  // at hand in the loop: no step changes it
     for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (i + kFetchAhead < slots.size()) {
-        const Slot& ahead = slots[i + kFetchAhead];
-        fetchAhead(ahead.action);
-        fetchAhead(ahead.node);
-      }
-      const Slot slot = slots[i];
-      if (slot.action == nullptr || slot.firstStep > updates || slot.paused) continue;
-      slot.action->step(dt);
-      if (slot.action->isDone() && slots[i].action == slot.action) remove(*slot.target, slot.action);
+      // `slot` is read before any step: a step may add actions, which moves the slots.
+      const Slot& slot = slots[i];
+      if (slot.stepsFrom > update) continue;
+      Action* action = slot.action;
+      if (slot.interval && static_cast<ActionInterval*>(action)->stepBetween(*slot.node, slot.kind, dt))
+        continue;
+      TargetActions* target = slot.target;
+      action->step(dt);
+      if (action->isDone() && slots[i].action == action) remove(*target, action);
     }
   }
 
@@ -162,7 +160,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->retain();
   entry.actions.push_back(action);
   action->managerSlot_ = impl_->slots.size();
-  impl_->slots.push_back({action, &entry, target, impl_->updates + 1, entry.paused});
+  const auto* interval = dynamic_cast<const ActionInterval*>(action);
+  const std::uint64_t firstStep = impl_->updates + 1;
+  impl_->slots.push_back({action, &entry, target, firstStep, entry.paused ? Slot::kNever : firstStep,
+                          interval != nullptr ? interval->kind_ : ActionInterval::Kind::kCustom,
+                          interval != nullptr});
   action->startWithTarget(target);
 }
 

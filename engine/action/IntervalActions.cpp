@@ -7,9 +7,7 @@
 namespace engine {
 namespace {
 
-Vec2 lerp(Vec2 from, Vec2 to, float t) {
-  return {std::lerp(from.x, to.x, t), std::lerp(from.y, to.y, t)};
-}
+using detail::lerp;
 
 /// A byte channel at `t` between two values, rounded and kept within 0-255
 /// (eases may overshoot).
@@ -37,21 +35,12 @@ void MoveTo::onStart() {
   start_ = getTarget()->getPosition();
 }
 
-void MoveTo::update(float progress) {
-  getTarget()->setPosition(lerp(start_, end_, progress));
-}
-
 MoveBy* MoveBy::create(float duration, Vec2 delta) {
   return autoreleased(new MoveBy(duration, delta));
 }
 
 void MoveBy::onStart() {
   position_.begin(getTarget()->getPosition());
-}
-
-void MoveBy::update(float progress) {
-  Node* target = getTarget();
-  target->setPosition(position_.at(target->getPosition(), delta_ * progress));
 }
 
 // --- ScaleTo, ScaleBy ----------------------------------------------------------
@@ -66,11 +55,6 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
 
 void ScaleTo::onStart() {
   start_ = {getTarget()->getScaleX(), getTarget()->getScaleY()};
-}
-
-void ScaleTo::update(float progress) {
-  const Vec2 scale = lerp(start_, end_, progress);
-  getTarget()->setScale(scale.x, scale.y);
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -96,21 +80,12 @@ void RotateTo::onStart() {
   start_ = getTarget()->getRotation();
 }
 
-void RotateTo::update(float progress) {
-  getTarget()->setRotation(std::lerp(start_, end_, progress));
-}
-
 RotateBy* RotateBy::create(float duration, float degrees) {
   return autoreleased(new RotateBy(duration, degrees));
 }
 
 void RotateBy::onStart() {
   rotation_.begin(getTarget()->getRotation());
-}
-
-void RotateBy::update(float progress) {
-  Node* target = getTarget();
-  target->setRotation(rotation_.at(target->getRotation(), delta_ * progress));
 }
 
 // --- FadeTo, FadeIn, FadeOut ---------------------------------------------------
@@ -123,8 +98,8 @@ void FadeTo::onStart() {
   start_ = getTarget()->getOpacity();
 }
 
-void FadeTo::update(float progress) {
-  getTarget()->setOpacity(lerpChannel(start_, end_, progress));
+void FadeTo::updateTarget(Node& target, float progress) {
+  target.setOpacity(lerpChannel(start_, end_, progress));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -149,15 +124,15 @@ void TintTo::onStart() {
   start_ = getTarget()->getColor();
 }
 
-void TintTo::update(float progress) {
-  getTarget()->setColor({lerpChannel(start_.r, end_.r, progress), lerpChannel(start_.g, end_.g, progress),
-                         lerpChannel(start_.b, end_.b, progress)});
+void TintTo::updateTarget(Node& target, float progress) {
+  target.setColor({lerpChannel(start_.r, end_.r, progress), lerpChannel(start_.g, end_.g, progress),
+                   lerpChannel(start_.b, end_.b, progress)});
 }
 
 // --- JumpBy, JumpTo --------------------------------------------------------------
 
 JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
-    : ActionInterval(duration), delta_(delta), height_(height), jumps_(jumps) {
+    : ActionInterval(duration, Kind::kJumpBy), delta_(delta), height_(height), jumps_(jumps) {
   assert(jumps >= 0);
 }
 
@@ -169,14 +144,13 @@ void JumpBy::onStart() {
   position_.begin(getTarget()->getPosition());
 }
 
-void JumpBy::update(float progress) {
-  Node* target = getTarget();
+void JumpBy::updateTarget(Node& target, float progress) {
   const Vec2 offset = delta_ * progress + Vec2{0.0f, hopHeight(height_, jumps_, progress)};
-  target->setPosition(position_.at(target->getPosition(), offset));
+  target.setPosition(position_.at(target.getPosition(), offset));
 }
 
 JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
-    : ActionInterval(duration), end_(position), height_(height), jumps_(jumps) {
+    : ActionInterval(duration, Kind::kJumpTo), end_(position), height_(height), jumps_(jumps) {
   assert(jumps >= 0);
 }
 
@@ -188,8 +162,8 @@ void JumpTo::onStart() {
   start_ = getTarget()->getPosition();
 }
 
-void JumpTo::update(float progress) {
-  getTarget()->setPosition(lerp(start_, end_, progress) + Vec2{0.0f, hopHeight(height_, jumps_, progress)});
+void JumpTo::updateTarget(Node& target, float progress) {
+  target.setPosition(lerp(start_, end_, progress) + Vec2{0.0f, hopHeight(height_, jumps_, progress)});
 }
 
 // --- DelayTime -------------------------------------------------------------------

@@ -66,6 +66,26 @@ TEST_P(TweenTest, PassesItsMiddleAndEndsExactlyOnItsTarget) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// The steps between the first and the last take the action manager's inline
+// way; in eighths (exact in binary) they reach the same middle and end.
+TEST_P(TweenTest, PassesTheSameMiddleAndEndInEighths) {
+  const TweenCase& c = GetParam();
+  Node* node = makeNode();
+  c.prepare(node);
+  Action* action = run(node, c.make());
+
+  frames(4, 0.125f);
+  const Values half = c.read(node);
+  ASSERT_EQ(half.size(), c.atHalf.size());
+  for (std::size_t i = 0; i < half.size(); ++i) EXPECT_NEAR(half[i], c.atHalf[i], 1e-4f) << "value " << i;
+  frames(3, 0.125f);
+  EXPECT_FALSE(action->isDone());
+
+  frames(1, 0.125f);
+  EXPECT_EQ(c.read(node), c.atEnd);
+  EXPECT_TRUE(action->isDone());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Tweens, TweenTest,
     ::testing::Values(

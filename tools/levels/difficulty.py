@@ -22,8 +22,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from generate import ROOT, SOLVED, score  # noqa: E402
 
-MODES = [("classic", "classicExpert"), ("termination", "terminationExpert"),
-         ("expansion", "expansionExpert"), ("goRound", "goRoundExpert")]
+# the solver's names of the lists: each normal one and its expert one
+MODES = [("classic", "classic expert"), ("termination", "termination expert"),
+         ("expansion", "expansion expert"), ("go round", "go round expert")]
 WIDTH, PANEL, MARGIN = 1200, 300, 70
 BACKGROUND = (250, 249, 245)
 INK = (60, 62, 68)

@@ -67,7 +67,9 @@ MAPS_XML = os.path.join(ROOT, "assets", "maps.xml")
 PATCH_XML = os.path.join(ROOT, "assets", "patch.xml")
 CACHE = os.path.join(HERE, "candidates.json")
 SOLVED = os.path.join(HERE, "maps.solved.json")
-BUDGET = 30  # seconds of search per candidate; the shipped file is proven with twice that
+BUDGET = 30  # seconds of search per candidate
+# The whole file's run: some of the first maps (ex004, ex006) take most of a minute.
+PROOF_BUDGET = 150
 SEED = 20261225
 
 # Names that left the level file: never reused. cx006 cannot be cleared; the
@@ -123,8 +125,8 @@ LISTS = [
 SECTION_SIZE = 12  # maps per section, about
 # The hardest score a normal list takes from the proposals (its shipped maps
 # may lie above): where the normal list ends and its expert list begins.
-TOP = {"classic": 40.0, "termination": 55.0, "expansion": 40.0, "goRound": 30.0}
-TEACH = 4          # the first maps of each normal list: its rule alone, plain rings
+TOP = {"classic": 52.0, "termination": 55.0, "expansion": 51.0, "goRound": 30.0}
+TEACH = 3          # the first maps of each normal list: its rule alone, plain rings
 
 
 # -- map text ----------------------------------------------------------------------
@@ -422,7 +424,7 @@ def score(result):
     d = result["difficulty"]
     window = max(1, d["narrowestWindowFrames"])
     work = d["precisionBits"] + math.log2(60 / window) + d["shots"] / 4
-    return round(1 + work * max(0.02, (1 - d["blindClearShare"]) ** 3), 3)
+    return round(2 + work * max(0.1, (1 - d["blindClearShare"]) ** 3), 3)
 
 
 def blind(result):
@@ -453,9 +455,8 @@ def every_segment_breaks(m):
 
 
 def pure(m, spec):
-    """A map that shows the list's rule alone: its letter only, plain rings, no doubles."""
-    return (m.flags == spec.flag and not m.lines and not m.colour_rings
-            and all("2" not in bits for bits, _ in m.plain_rings()))
+    """A map that shows the list's rule alone: its letter only, plain rings, no lines."""
+    return m.flags == spec.flag and not m.lines and not m.colour_rings
 
 
 def median(values):
@@ -488,9 +489,14 @@ def complexity(m):
     return (len(m.flags), len(m.lines), doubles, len(rings), segments)
 
 
+def tenth(value):
+    """The score's tenth: 1.05 and 1.09 are both 1.0."""
+    return math.floor(value * 10 + 1e-9) / 10
+
+
 def order_key(e):
     """Maps are ordered by score to a tenth; within a tenth the simpler first."""
-    return (round(e.score, 1), complexity(e.map), content_key(e.map))
+    return (tenth(e.score), complexity(e.map), content_key(e.map))
 
 
 def ordered(entries):
@@ -507,6 +513,11 @@ def spread(entries, wanted):
     return [entries[round(i * step)] for i in range(wanted)] if wanted > 1 else [entries[0]]
 
 
+def blinds_first(entries, first):
+    """Every map that blind taps clear lies in the first section."""
+    return all(i < first for i, e in enumerate(entries) if blind(e.result))
+
+
 def select(spec, mandatory, pool, floor, ceiling):
     """`spec.count` maps: every mandatory one and the rest from `pool`, spread by
     score between `floor` and `ceiling`, repaired where the curve would jump.
@@ -514,7 +525,9 @@ def select(spec, mandatory, pool, floor, ceiling):
     blinds = [e for e in mandatory if blind(e.result)]
     first = min(15, max(SECTION_SIZE if not spec.expert else spec.count, len(blinds)))
     top_blind = max((e.score for e in blinds), default=0.0)
-    eligible = [e for e in ordered(pool) if floor <= e.score <= ceiling and not blind(e.result)]
+    in_range = [e for e in ordered(pool) if floor <= e.score <= ceiling]
+    eligible = [e for e in in_range if not blind(e.result)]
+    blind_pool = [] if spec.expert else [e for e in in_range if blind(e.result)]
     # below the last blind map only as many as leave the blind ones in the first section
     low = [e for e in eligible if e.score < top_blind]
     high = [e for e in eligible if e.score >= top_blind]
@@ -549,10 +562,14 @@ def select(spec, mandatory, pool, floor, ceiling):
             break
         i = bad[0]
         limit = 2 * median(scores[max(0, i - 5):i])
-        fill = [e for e in high if e not in chosen and scores[i - 1] <= e.score <= limit]
+        least = median(scores[max(0, i - 5):i])
+        fill = [e for e in high if e not in chosen and least <= e.score <= limit]
+        # or a map blind taps clear, where the first section still has room for it
+        fill += [e for e in blind_pool if e not in chosen and least <= e.score <= limit
+                 and blinds_first(ordered(chosen + [e]), first)]
         if not fill:
             break
-        chosen = ordered(chosen + [fill[-1]])
+        chosen = ordered(chosen + [max(fill, key=lambda e: e.score)])
     # too many: drop optional maps where the curve is densest, never making a jump
     while len(chosen) > spec.count:
         best = None
@@ -569,6 +586,15 @@ def select(spec, mandatory, pool, floor, ceiling):
         if best is None:
             break
         del chosen[best[1]]
+    # too few: maps blind taps clear, while the first section (at most 15) holds them
+    for e in blind_pool:
+        if len(chosen) >= spec.count:
+            break
+        trial = ordered(chosen + [e])
+        if e not in chosen and blinds_first(trial, 15) and not jumps([t.score for t in trial]):
+            chosen = trial
+    last_blind = max((i for i, e in enumerate(chosen) if blind(e.result)), default=-1)
+    first = max(first, min(15, last_blind + 1))
     return chosen, first
 
 
@@ -587,7 +613,7 @@ def check_list(spec, entries, first, floor):
         # cannot all hold: the easiest fill it, the others open the second one
         if blind(e.result) and i >= first and not (e.legacy and blinds > 15 and i < blinds):
             problems.append(f"{e.map.name}: blind taps clear it, beyond the first section")
-    tenths = [round(v, 1) for v in scores]
+    tenths = [tenth(v) for v in scores]
     if tenths != sorted(tenths):
         problems.append("not ordered by score")
     if spec.expert and scores and scores[0] < floor:
@@ -604,7 +630,7 @@ def sections_of(spec, count, first):
         return []
     out, value = [], 0
     for j, size in enumerate(section_sizes(count, first)):
-        need = value * 2 // 3
+        need = value // 2
         out.append((spec.sections[j % len(spec.sections)], value, need, spec.themes[j % len(spec.themes)]))
         value += size
     return out
@@ -658,6 +684,9 @@ def bridge(spec, index):
 BRIDGES = {"classic": 40, "termination": 20, "expansion": 20, "goRound": 20}
 MIDDLE = {"classic": 70, "termination": 20, "expansion": 25, "goRound": 25}
 MORE = {"classic": 60}
+# The last proposal made of a list: hard expansion maps take the search long,
+# and the first ones gave the expert list enough.
+LAST = {"expansionExpert": 25}
 # Proposals per list (the place in this range sets a proposal's difficulty).
 PROPOSED = {"classic": 250, "termination": 124, "expansion": 124, "goRound": 124,
             "classicExpert": 84, "terminationExpert": 84, "expansionExpert": 84, "goRoundExpert": 84}
@@ -670,7 +699,9 @@ def proposals(spec):
     top = 0.75 if spec.expert else 0.8
     # every other one of the lists after classic: their middle series fills in
     every = 2 if spec.mode in ("termination", "expansion", "goRound") else 1
-    maps = [propose(spec, i, count) for i in range(0, count, every) if i <= top * (count - 1)]
+    last = LAST.get(spec.mode, count)
+    maps = [propose(spec, i, count) for i in range(0, count, every)
+            if i <= top * (count - 1) and i <= last]
     maps += [bridge(spec, i) for i in range(BRIDGES.get(spec.mode, 0))]
     middle = MIDDLE.get(spec.mode, 0)
     maps += [propose(spec, i, middle, "m") for i in range(middle)]
@@ -728,7 +759,9 @@ def build(cache):
             moved = again
         taken_all |= {ring_key(e.map) for e in entries}
         rest = [e for e in legacy_kept[expert.mode] if e not in moved]
-        pool = [e for e in pools[expert.mode] if ring_key(e.map) not in taken_all]
+        # the expert list's own proposals, and the normal list's that measured above its TOP
+        above = [e for e in pools[spec.mode] if e.score > TOP[spec.mode]]
+        pool = [e for e in pools[expert.mode] + above if ring_key(e.map) not in taken_all]
         expert_entries, expert_first = select(expert, rest, pool, floor, math.inf)
         taken_all |= {ring_key(e.map) for e in expert_entries}
         out[spec.mode] = (spec, first, 0.0, entries)
@@ -799,8 +832,7 @@ def main():
                              " or the shipped file was not proven (run generate.py)")
         return
     everything = [m for spec in LISTS for m in spec.legacy]
-    # classic and the expert lists first: they need the most
-    for spec in sorted(LISTS, key=lambda spec: spec.mode != "classic" and not spec.expert):
+    for spec in LISTS:
         everything += proposals(spec)
     if not args.no_solve:
         solve_all(args.yulox, args.jobs, everything, cache)
@@ -835,7 +867,7 @@ def prove_shipped(yulox, jobs):
     the names of the maps it did not clear."""
     print("proving assets/maps.xml", file=sys.stderr)
     run = subprocess.run([yulox, "--solve", "assets/maps.xml", "--json", "--jobs", str(jobs),
-                          "--budget", str(BUDGET * 2), "--assets", "assets"],
+                          "--budget", str(PROOF_BUDGET), "--assets", "assets"],
                          cwd=ROOT, stdout=subprocess.PIPE, text=True)
     document = json.loads(run.stdout)
     with open(SOLVED, "w", encoding="utf-8", newline="\n") as f:

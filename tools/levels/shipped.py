@@ -202,7 +202,9 @@ GO_ROUND = [
     Map("g009", "000000@0.25 011011@-0.2", "a", rotate=7.0),
     Map("g010", "0202@-0.25 00000000@0.25", "ar", rotate=-7.0),
     Map("g011", "001001@0.25 000000@-0.3 01010101@0.2", "a", rotate=8.0),
-    Map("g012", "000000@0.2 0000@-0.2", "a", rotate=-7.0, lines=[("00000", 6.0, 0.45)]),
+    # g012 and gx003 first had their line at 0.45, under the lowest point a
+    # go-round ball reaches: it never came into play. It now crosses the flight.
+    Map("g012", "000000@0.2 0000@-0.2", "a", rotate=-7.0, lines=[("00000", 6.0, 1.0)]),
     Map("g013", "2020@0.3 0101010@-0.25", "a", rotate=6.0),
     Map("g014", "000000@0.25 00000000@-0.2 0000@0.2", "a", rotate=-6.0),
     Map("g015", "0000@0.3 001001@-0.3 0000000@0.25 011011011@-0.2", "a", rotate=7.0),
@@ -249,7 +251,7 @@ EXPANSION_EXPERT = [
 GO_ROUND_EXPERT = [
     Map("gx001", "010101@0.35 0110@-0.3", "a", rotate=5.0),
     Map("gx002", "0202@0.4 011011@-0.35", "ar", rotate=-4.5),
-    Map("gx003", "0110@-0.4 010101@0.35", "a", rotate=4.5, lines=[("01010", 4.0, 0.45)]),
+    Map("gx003", "0110@-0.4 010101@0.35", "a", rotate=4.5, lines=[("01010", 4.0, 1.0)]),  # see g012
     cmap("gx004", [(0.3, [(1, VIOLET), (1, ORANGE), (1, VIOLET), (1, ORANGE), (1, VIOLET)])],
          [VIOLET, ORANGE, ORANGE, ORANGE], ORANGE, flags="ac", rotate=-6.0),
     Map("gx005", "010010@0.4 0110@-0.4 0202@0.35", "ae", rotate=5.0),

@@ -590,8 +590,10 @@ TEST_F(LevelFileTest, EveryModeHasMapsWithUniqueNames) {
   EXPECT_EQ(modes.count(""), 0U) << "maps outside a mode";
   std::set<std::string> names;
   for (const auto& [mode, list] : modes) {
-    // an expert mode opens after 25 done maps of its normal mode
-    const std::size_t least = mode.find("Expert") != std::string::npos ? 6 : 25;
+    // an expert mode opens after 25 done maps of its normal mode; the level
+    // set holds 120 classic maps, 60 of each other normal mode, 25 of each expert one
+    const bool expert = mode.find("Expert") != std::string::npos;
+    const std::size_t least = expert ? 25 : (mode == "classic" ? 120 : 60);
     EXPECT_GE(list.size(), least) << mode;
     for (const auto& name : list) {
       EXPECT_FALSE(name.empty()) << "a map of " << mode << " has no name";
@@ -600,7 +602,10 @@ TEST_F(LevelFileTest, EveryModeHasMapsWithUniqueNames) {
   }
 }
 
-TEST_F(LevelFileTest, PatchListsTheClassicMapsInOrder) {
+// The legacy level numbers stand for the first classic maps in their first
+// order; each still names a classic map (the level set only adds maps and may
+// move them, so the numbers keep their meaning).
+TEST_F(LevelFileTest, PatchNamesTheFirstClassicMaps) {
   ASSERT_TRUE(maps_->ok());
   ASSERT_TRUE(patch_->ok());
   std::vector<std::string> patched;
@@ -612,7 +617,15 @@ TEST_F(LevelFileTest, PatchListsTheClassicMapsInOrder) {
       EXPECT_TRUE(e.name == "patches") << "unexpected <" << e.name << "> in patch.xml";
     }
   }
-  EXPECT_EQ(patched, mapsByMode().at("classic"));
+  ASSERT_EQ(patched.size(), 25U);
+  const std::vector<std::string> classic = mapsByMode().at("classic");
+  const std::set<std::string> names(classic.begin(), classic.end());
+  for (std::size_t i = 0; i < patched.size(); ++i) {
+    const std::string number = std::to_string(i + 1);
+    const std::string expected = "c" + std::string(3 - number.size(), '0') + number;
+    EXPECT_EQ(patched[i], expected) << "legacy number " << number;
+    EXPECT_EQ(names.count(patched[i]), 1U) << patched[i] << " is not a classic map";
+  }
 }
 
 }  // namespace

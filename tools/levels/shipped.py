@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""The first level set: writes assets/maps.xml and assets/patch.xml.
+"""The first level set, as it shipped: every map under its permanent name.
+
+tools/levels/generate.py keeps these maps (those that can be cleared and do
+not repeat the rings of a map of another list) and adds its own.
 
 Geometry the maps are tuned for (design points, 960-wide screen): the field
 centre is 480 below the top; rings are 20 thick, the innermost reaches out to
@@ -11,10 +14,8 @@ broken, so every ring holds breakable (0) or double (2) segments; deadly ones (1
 must be avoided. Go-round launchers circle at 384 from the centre, one turn
 every |rotate| seconds.
 
-Map names are permanent: progress is stored under them. Add new maps with new
-names; never rename or reuse one.
-
-    /usr/bin/python3 tools/assets/levels.py
+Map names are permanent: progress is stored under them. Never rename or
+reuse one; a map that is taken out retires its name (generate.py RETIRED).
 """
 
 import os
@@ -201,7 +202,9 @@ GO_ROUND = [
     Map("g009", "000000@0.25 011011@-0.2", "a", rotate=7.0),
     Map("g010", "0202@-0.25 00000000@0.25", "ar", rotate=-7.0),
     Map("g011", "001001@0.25 000000@-0.3 01010101@0.2", "a", rotate=8.0),
-    Map("g012", "000000@0.2 0000@-0.2", "a", rotate=-7.0, lines=[("00000", 6.0, 0.45)]),
+    # g012 and gx003 first had their line at 0.45, under the lowest point a
+    # go-round ball reaches: it never came into play. It now crosses the flight.
+    Map("g012", "000000@0.2 0000@-0.2", "a", rotate=-7.0, lines=[("00000", 6.0, 1.0)]),
     Map("g013", "2020@0.3 0101010@-0.25", "a", rotate=6.0),
     Map("g014", "000000@0.25 00000000@-0.2 0000@0.2", "a", rotate=-6.0),
     Map("g015", "0000@0.3 001001@-0.3 0000000@0.25 011011011@-0.2", "a", rotate=7.0),
@@ -248,7 +251,7 @@ EXPANSION_EXPERT = [
 GO_ROUND_EXPERT = [
     Map("gx001", "010101@0.35 0110@-0.3", "a", rotate=5.0),
     Map("gx002", "0202@0.4 011011@-0.35", "ar", rotate=-4.5),
-    Map("gx003", "0110@-0.4 010101@0.35", "a", rotate=4.5, lines=[("01010", 4.0, 0.45)]),
+    Map("gx003", "0110@-0.4 010101@0.35", "a", rotate=4.5, lines=[("01010", 4.0, 1.0)]),  # see g012
     cmap("gx004", [(0.3, [(1, VIOLET), (1, ORANGE), (1, VIOLET), (1, ORANGE), (1, VIOLET)])],
          [VIOLET, ORANGE, ORANGE, ORANGE], ORANGE, flags="ac", rotate=-6.0),
     Map("gx005", "010010@0.4 0110@-0.4 0202@0.35", "ae", rotate=5.0),
@@ -266,146 +269,3 @@ MODES = [
     ("expansionExpert", EXPANSION_EXPERT, [], None),
     ("goRoundExpert", GO_ROUND_EXPERT, [], None),
 ]
-
-
-# -- checks: every map can be cleared by hand ------------------------------------
-
-def ring_count(m):
-    return len(m.colour_rings) if m.colour_rings else len(m.plain_rings())
-
-
-def check_map(m, errors):
-    def fail(text):
-        errors.append(f"{m.name}: {text}")
-
-    if m.colour_rings:
-        if m.rings:
-            fail("a colour map builds only its colour rings")
-        if m.background is None:
-            fail("a colour map needs a centre colour")
-        # every ball but the last breaks one segment of its own colour
-        left = [[c for _, c in ring.parts] for ring in m.colour_rings]
-        for ball in m.balls[:-1]:
-            if not any(ball in parts for parts in left):
-                fail(f"ball colour {ball} matches no segment")
-        if not m.balls or m.balls[-1] != m.background[1]:
-            fail("the last ball must carry the centre colour")
-        for ring in m.colour_rings:
-            if not any(c in m.balls[:-1] for _, c in ring.parts):
-                fail("a colour ring no ball can open")
-    for bits, speed in m.plain_rings():
-        if set(bits) - set("012"):
-            fail(f"ring {bits}: only 0, 1 and 2")
-        if not set(bits) & set("02"):
-            fail(f"ring {bits}: nothing to break")
-        if not 0 < abs(speed) <= 0.6:
-            fail(f"ring {bits}: speed {speed}")
-    for bits, seconds, pos in m.lines:
-        if len(bits) < 2 or seconds <= 0 or not 0.3 <= pos <= 0.6:
-            fail(f"line {bits}")
-    if "e" in m.flags and "t" in m.flags:
-        # termination kills at the centre, which expansion needs to show its rings
-        fail("expansion and termination cannot be cleared together")
-    go_round = "a" in m.flags
-    if go_round and m.rotate is None:
-        fail("a go-round map needs a launcher speed")
-    if not go_round and m.rotate is not None:
-        fail("rotate is only for go-round maps")
-    if ring_count(m) > (4 if go_round else 5) or ring_count(m) == 0:
-        fail(f"{ring_count(m)} rings")
-
-
-def check(modes):
-    errors, names = [], set()
-    for mode, maps, sections, _ in modes:
-        expert = mode.endswith("Expert")
-        if len(maps) < (6 if expert else 12):
-            errors.append(f"{mode}: only {len(maps)} maps")
-        if not expert and (len(sections) < 2 or sections[0].value != 0):
-            errors.append(f"{mode}: sections")
-        for a, b in zip(sections, sections[1:]):
-            if not (a.value < b.value and b.need <= b.value and a.need <= b.need):
-                errors.append(f"{mode}: sections out of order")
-        for m in maps:
-            if m.name in names:
-                errors.append(f"{m.name}: name used twice")
-            names.add(m.name)
-            check_map(m, errors)
-    if errors:
-        raise SystemExit("levels: " + "\n".join(errors))
-
-
-# -- writing ---------------------------------------------------------------------
-
-def fmt(value):
-    return f"{value:g}"
-
-
-def map_xml(m):
-    lines = [f'      <map name="{m.name}" flags="{m.flags}">']
-    if m.rotate is not None:
-        lines.append(f'        <rotate speed="{fmt(m.rotate)}"/>')
-    if m.background is not None:
-        lines.append(f'        <background color="{m.background[0]}" center="{m.background[1]}"/>')
-    for bits, speed in m.plain_rings():
-        lines.append(f'        <shell bin="{bits}" speed="{fmt(speed)}"/>')
-    for ring in m.colour_rings:
-        lines.append(f'        <cshell speed="{fmt(ring.speed)}">')
-        for size, colour in ring.parts:
-            lines.append(f'          <segment size="{size}" color="{colour}"/>')
-        lines.append('        </cshell>')
-    for bits, seconds, pos in m.lines:
-        lines.append(f'        <line bin="{bits}" speed="{fmt(seconds)}" pos="{fmt(pos)}"/>')
-    for ball in m.balls:
-        lines.append(f'        <cball color="{ball}"/>')
-    lines.append('      </map>')
-    return lines
-
-
-def maps_xml(modes):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<!-- Made by tools/assets/levels.py; edit the level set there. -->',
-           '<levels>']
-    for r, g, b in COLOURS:
-        out.append(f'  <global-color red="{r}" green="{g}" blue="{b}"/>')
-    out.append(f'  <global-shell speed="{fmt(SHELL_SPEED)}" width="{SHELL_WIDTH}" '
-               f'startradius="{START_RADIUS}" shelldist="{SHELL_DISTANCE}" '
-               f'centerradius="{CENTER_RADIUS}"/>')
-    out.append(f'  <global-ball speed="{fmt(BALL_SPEED)}" radius="{BALL_RADIUS}" '
-               f'radialspeed="{fmt(RADIAL_SPEED)}"/>')
-    out.append('  <world>')
-    for mode, maps, sections, difficulty in modes:
-        out.append(f'    <{mode}>')
-        if difficulty:
-            out.append(f'      <{difficulty}/>')
-        for s in sections:
-            out.append(f'      <seperator name="{s.name}" value="{s.value}" need="{s.need}" '
-                       f'theme="{s.theme}"/>')
-        for m in maps:
-            out += map_xml(m)
-        out.append(f'    </{mode}>')
-    out += ['  </world>', '</levels>', '']
-    return "\n".join(out)
-
-
-def patch_xml(names):
-    out = ['<?xml version="1.0" encoding="UTF-8"?>',
-           '<!-- Earlier installations numbered the classic maps 1, 2, 3 ...; -->',
-           '<!-- the n-th name here is the map that number n stands for. -->',
-           '<patches>']
-    out += [f'  <patch name="{n}"/>' for n in names]
-    out += ['</patches>', '']
-    return "\n".join(out)
-
-
-def main():
-    check(MODES)
-    assets = os.path.join(ROOT, "assets")
-    with open(os.path.join(assets, "maps.xml"), "w", encoding="utf-8", newline="\n") as out:
-        out.write(maps_xml(MODES))
-    with open(os.path.join(assets, "patch.xml"), "w", encoding="utf-8", newline="\n") as out:
-        out.write(patch_xml([m.name for m in CLASSIC]))
-
-
-if __name__ == "__main__":
-    main()

@@ -14,7 +14,7 @@ if [[ "${1:-}" == "--web" ]]; then
 fi
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev sqlite3
-             clang-tidy clang-format clang libclang-rt-14-dev)
+             clang-tidy clang-format clang libclang-rt-14-dev xvfb xauth)
 fi
 
 missing=()

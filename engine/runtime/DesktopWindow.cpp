@@ -86,9 +86,18 @@ std::string_view environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+/// True while hasDisplay's video initialisation is kept for the next open:
+/// bringing SDL's video driver up connects to the display and queries it,
+/// which costs as much again when done twice.
+bool probedVideoKept = false;
+
 }  // namespace
 
 bool DesktopWindow::hasDisplay() {
+  if (probedVideoKept) {  // probe again from scratch: the environment may have changed
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    probedVideoKept = false;
+  }
   const std::string_view requested = environment("SDL_VIDEODRIVER");
   // Without any of these SDL would only probe and fall back to its offscreen
   // driver (and the Wayland library would complain on standard error).
@@ -99,12 +108,18 @@ bool DesktopWindow::hasDisplay() {
   const std::string_view driver = current != nullptr ? current : "";
   const bool shows =
       !driver.empty() && (!isInvisibleDriver(driver) || requested.find(driver) != std::string_view::npos);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (shows) {
+    probedVideoKept = true;
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   return shows;
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, std::optional<Size> size) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (probedVideoKept) {
+    probedVideoKept = false;  // the window takes over the probe's initialisation
+  } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "window: no display: %s\n", SDL_GetError());
     return nullptr;
   }

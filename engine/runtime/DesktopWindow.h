@@ -48,6 +48,7 @@ public:
   /// by DISPLAY or WAYLAND_DISPLAY, or a video driver SDL_VIDEODRIVER asks for,
   /// and SDL brings up a driver that shows windows. SDL's offscreen and dummy
   /// drivers count only when SDL_VIDEODRIVER names them. Prints nothing.
+  /// When true, SDL's video stays up for the next `open` to use.
   [[nodiscard]] static bool hasDisplay();
   ~DesktopWindow();
   DesktopWindow(const DesktopWindow&) = delete;

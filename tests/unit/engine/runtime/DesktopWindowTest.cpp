@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -92,6 +93,23 @@ TEST(DesktopWindowTest, ADisplayIsOneThatShowsWindowsOrADriverAskedForByName) {
     const ScopedEnv driver("SDL_VIDEODRIVER", c.videoDriver);
     EXPECT_EQ(DesktopWindow::hasDisplay(), c.shows);
   }
+}
+
+TEST(DesktopWindowTest, TheDisplayCheckHandsItsVideoToTheWindowAndClosingItEndsTheVideo) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+  ASSERT_TRUE(DesktopWindow::hasDisplay());
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a display that shows keeps the video up for the window";
+  ASSERT_TRUE(DesktopWindow::hasDisplay()) << "checking again starts over and finds it again";
+  {
+    const std::unique_ptr<DesktopWindow> window = DesktopWindow::open("display test", Size{90, 160});
+    ASSERT_NE(window, nullptr);
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the window's end leaves no video reference behind";
+  {
+    const std::unique_ptr<DesktopWindow> window = DesktopWindow::open("no check first", Size{90, 160});
+    ASSERT_NE(window, nullptr) << "a window opens without the check too";
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST(DesktopWindowTest, TheIconIsTheGamesImageAndAMissingOneIsReported) {

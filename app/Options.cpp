@@ -35,6 +35,7 @@ constexpr OptionInfo kOptionTable[] = {
     {"--budget", "SECONDS", "with --solve: search time per map before it is undecided (default 60)"},
     {"--proofs", "DIR", "with --solve: writes each proof to DIR/CATEGORY-POSITION-NAME.proof"},
     {"--hints", "FILE", "with --solve: replays the plans of an earlier --json document before searching"},
+    {"--no-figures", "", "with --solve: proves only: no difficulty figures are measured"},
     {"--solve-records", "", "with --solve: one record line per map (what --jobs reads from its children)"},
     {"--replay", "PROOF", "plays a proof script of --solve in a window, in real time, on a fresh store"},
     {"--help", "", "prints this help and exits"},
@@ -124,6 +125,8 @@ std::string applyOption(Options& options, std::string_view name, std::string_vie
   } else if (name == "--hints") {
     if (argument.empty()) return quoted("a JSON document of --solve");
     options.hintsPath = std::string(argument);
+  } else if (name == "--no-figures") {
+    options.figures = false;
   } else if (name == "--solve-records") {
     options.solveRecords = true;
   } else if (name == "--replay") {
@@ -192,7 +195,7 @@ std::string helpText() {
       "  --dump-levels FILE    prints the worlds, maps and separators of a level file\n"
       "  --check-levels FILE   checks a level file and reports errors and warnings\n"
       "\nThe solver: yulox --solve FILE [--map NAME]... [--json] [--jobs N] [--budget SECONDS]\n"
-      "            [--hints FILE] [--proofs DIR]\n"
+      "            [--hints FILE] [--proofs DIR] [--no-figures]\n"
       "  searches, with the game scene itself at 1/60 s frames, taps that clear each map\n"
       "  of world 0. One line per map: clearable (with its shots and difficulty), not\n"
       "  clearable (no tap can make progress any more) or undecided (budget out). Each\n"
@@ -200,8 +203,9 @@ std::string helpText() {
       "  fresh --data folder and FILE as the assets' maps.xml, goes through the title\n"
       "  with 'play' and clears the map. With --hints, a map the earlier document clears\n"
       "  is first played with its plan there; the search runs only when that plan does\n"
-      "  not clear it. Exit 0: all clearable; 1: any not or undecided; 2: a file or\n"
-      "  option error.\n";
+      "  not clear it. With --no-figures the plans are found and the proofs written but\n"
+      "  no difficulty figures measured (proving a whole file the quickest way).\n"
+      "  Exit 0: all clearable; 1: any not or undecided; 2: a file or option error.\n";
   text +=
       "\nScript commands, one a line ('#' starts a comment):\n"
       "  frames N       run N frames\n"

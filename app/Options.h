@@ -44,6 +44,7 @@ struct Options {
   std::optional<std::string>
       hintsPath;              // --hints FILE: an earlier --json document whose plans are replayed first
   bool solveRecords = false;  // --solve-records: one record line per map, for --jobs
+  bool figures = true;        // false with --no-figures: plans and proofs only, no difficulty figures
   std::optional<std::string> replayPath;  // --replay PROOF: a proof played in a window in real time
   bool realTime = false;  // a windowed script waits for the wall clock at each frame (--replay)
 

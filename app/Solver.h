@@ -52,6 +52,7 @@ struct SolverLimits {
   int horizon = 1800;           // frames after which a tap that makes no progress is given up (30 s)
   int stride = 2;               // beyond the window, every stride-th frame is tried (quick search)
   int figureWindow = 60;        // frames tried one by one for each tap's difficulty figures (1 s)
+  bool figures = true;          // false: a found plan gets no difficulty figures
   int maxShots = 400;           // a plan longer than this is given up
 };
 

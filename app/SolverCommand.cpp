@@ -153,7 +153,7 @@ SolvedMap solveHere(const MapReader& reader, Slot slot, const SolverLimits& limi
   if (!solved.hint || !solved.hint->cleared) solved.answer = solveMap(slot.category, slot.position, limits);
   const auto searched = std::chrono::steady_clock::now();
   const long long framesSearched = SolverStage::framesRun();
-  if (solved.answer.clearable == true) {
+  if (solved.answer.clearable == true && limits.figures) {
     solved.answer.difficulty =
         measureDifficulty(slot.category, slot.position, solved.answer, limits.figureWindow);
   }
@@ -229,6 +229,7 @@ std::map<Slot, SolvedMap> solveInChildren(const MapReader& reader, const std::ve
         args.push_back("--hints");
         args.push_back(*options.hintsPath);
       }
+      if (!options.figures) args.push_back("--no-figures");
       if (std::optional<Child> child = spawnChild(executable, args, slot)) {
         running.push_back(std::move(*child));
       } else {
@@ -361,6 +362,7 @@ int runSolve(const Options& options, const std::string& executablePath) {
   }
   SolverLimits limits;
   limits.budgetSeconds = options.budget;
+  limits.figures = options.figures;
   std::map<Slot, SolvedMap> solved;
   if (options.jobs > 1 && order.size() > 1 && !options.solveRecords) {
     solved = solveInChildren(reader, order, options, executablePath, assets);

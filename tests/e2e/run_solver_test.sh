@@ -2,10 +2,10 @@
 # Runs the solver on a level file, replays every proof it writes through the
 # real executable, and checks what it answered.
 #
-#   run_solver_test.sh YULOX E2E_DIR LEVEL_FILE NAME JOBS [HINTS]
+#   run_solver_test.sh YULOX E2E_DIR LEVEL_FILE NAME JOBS [OPTION]...
 #
-# - `yulox --solve LEVEL_FILE --jobs JOBS --proofs DIR [--hints HINTS]` prints
-#   one line per map;
+# - `yulox --solve LEVEL_FILE --jobs JOBS --proofs DIR [OPTION]...` prints
+#   one line per map (OPTIONs of the solver, e.g. --hints FILE, --no-figures);
 #   with E2E_DIR/expected/NAME.out present, the lines must be those. Without it
 #   every map must be clearable, except those named in E2E_DIR/data/NAME.open
 #   (one name a line, '#' comments), whose answer is only shown: maps the
@@ -17,8 +17,8 @@
 #   end with exit 0 and its map stored as done.
 set -euo pipefail
 
-if [[ $# -ne 5 && $# -ne 6 ]]; then
-  echo "usage: run_solver_test.sh YULOX E2E_DIR LEVEL_FILE NAME JOBS [HINTS]" >&2
+if [[ $# -lt 5 ]]; then
+  echo "usage: run_solver_test.sh YULOX E2E_DIR LEVEL_FILE NAME JOBS [OPTION]..." >&2
   exit 2
 fi
 yulox=$1
@@ -26,8 +26,8 @@ dir=$2
 levels=$3
 name=$4
 jobs=$5
-hints=()
-if [[ $# -eq 6 ]]; then hints=(--hints "$6"); fi
+shift 5
+hints=("$@")  # the solver's further options
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 make_work_folder

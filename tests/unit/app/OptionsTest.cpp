@@ -48,9 +48,9 @@ TEST(OptionsTest, ParsesEveryOption) {
       {"url", {"--url", "https://example.org/yulox"}, with([](Options& o) {
          o.url = "https://example.org/yulox";
        })},
-      {"a solver run with hints",
+      {"a solver run with hints and no figures",
        {"--solve", "m.xml", "--map", "a", "--map", "b", "--json", "--jobs", "2", "--budget", "5", "--hints",
-        "h.json"},
+        "h.json", "--no-figures"},
        with([](Options& o) {
          o.solvePath = "m.xml";
          o.solveMaps = {"a", "b"};
@@ -58,6 +58,7 @@ TEST(OptionsTest, ParsesEveryOption) {
          o.jobs = 2;
          o.budget = 5.0;
          o.hintsPath = "h.json";
+         o.figures = false;
        })},
       {"help", {"--help"}, with([](Options& o) { o.help = true; })},
       {"version", {"--version"}, with([](Options& o) { o.version = true; })},

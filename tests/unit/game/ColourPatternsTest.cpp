@@ -280,6 +280,7 @@ TEST(ColourPatternsBoundsTest, TheMarksOfOneSegmentStayWithinItsBandsOwnBudget) 
     EXPECT_FALSE(node->getVertices().empty());
     EXPECT_LE(node->getVertices().size(), 1024u * 2u * 3u);
   }
+  engine::AutoreleasePool::instance().drain();  // no frame loop runs to do it
 }
 
 }  // namespace

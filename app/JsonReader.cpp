@@ -115,7 +115,7 @@ bool JsonReader::object(JsonValue& out, int depth) {
     skipSpace();
     JsonValue member;
     if (!value(member, depth)) return false;
-    out.members.emplace_back(std::move(name), std::move(member));
+    out.members.push_back(JsonMember{std::move(name), std::move(member)});
     skipSpace();
     if (at_ < text_.size() && text_[at_] == ',') {
       ++at_;

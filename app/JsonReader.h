@@ -8,6 +8,8 @@
 
 namespace app {
 
+struct JsonMember;
+
 /// One value of a JSON document, with its children.
 struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -17,11 +19,17 @@ struct JsonValue {
   [[nodiscard]] const JsonValue* find(std::string_view name) const;
 
   Kind kind = Kind::Null;
-  bool flag = false;                                       // Bool
-  double number = 0.0;                                     // Number
-  std::string text;                                        // String (UTF-8)
-  std::vector<JsonValue> items;                            // Array, in order
-  std::vector<std::pair<std::string, JsonValue>> members;  // Object, in order
+  bool flag = false;                // Bool
+  double number = 0.0;              // Number
+  std::string text;                 // String (UTF-8)
+  std::vector<JsonValue> items;     // Array, in order
+  std::vector<JsonMember> members;  // Object, in order
+};
+
+/// One member of an object: its name and its value.
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 /// Reads one JSON document (RFC 8259: one value, white space around it).

@@ -118,7 +118,8 @@ std::optional<SolverHints> readHints(const std::string& path, std::string& error
   for (std::size_t i = 0; i < maps->items.size(); ++i) {
     std::string entryError;
     if (!readEntry(maps->items[i], i, hints, entryError)) {
-      error = "'" + path + "': " + entryError;
+      error = "'" + path + "': ";
+      error += entryError;
       return std::nullopt;
     }
   }

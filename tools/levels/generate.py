@@ -88,7 +88,7 @@ BALL_COLOURS = [ORANGE, CYAN, PINK, GREEN, WHITE, VIOLET, CORAL]
 # -- the lists ---------------------------------------------------------------------
 
 @dataclass
-class ListSpec:
+class ListPlan:
     mode: str          # the mode element
     prefix: str        # of the map names
     flag: str          # the mode's own rule letter ("" for classic)
@@ -104,23 +104,23 @@ class ListSpec:
 
 
 LISTS = [
-    ListSpec("classic", "c", "", 122, "easy", shipped.CLASSIC,
+    ListPlan("classic", "c", "", 122, "easy", shipped.CLASSIC,
              ["first rings", "crossing paths", "full circle", "double take", "turnabout",
               "crossfire", "true colours", "tight gaps", "clockwork", "the long way"],
              [0, 1, 12, 2, 3, 4, 5, 6, 7, 13]),
-    ListSpec("termination", "t", "t", 61, "normal", shipped.TERMINATION,
+    ListPlan("termination", "t", "t", 61, "normal", shipped.TERMINATION,
              ["clean sweep", "layer by layer", "last shell standing", "peeling", "bare core"],
              [2, 3, 4, 14, 15]),
-    ListSpec("expansion", "e", "e", 61, None, shipped.EXPANSION,
+    ListPlan("expansion", "e", "e", 61, None, shipped.EXPANSION,
              ["growing", "pushing out", "wide open", "ripples", "big bang"],
              [5, 6, 7, 0, 1]),
-    ListSpec("goRound", "g", "a", 61, None, shipped.GO_ROUND,
+    ListPlan("goRound", "g", "a", 61, None, shipped.GO_ROUND,
              ["round and round", "orbit", "spin cycle", "slingshot", "eclipse"],
              [13, 14, 15, 12, 3]),
-    ListSpec("classicExpert", "cx", "", 26, "hard", shipped.CLASSIC_EXPERT),
-    ListSpec("terminationExpert", "tx", "t", 26, None, shipped.TERMINATION_EXPERT),
-    ListSpec("expansionExpert", "ex", "e", 26, None, shipped.EXPANSION_EXPERT),
-    ListSpec("goRoundExpert", "gx", "a", 26, None, shipped.GO_ROUND_EXPERT),
+    ListPlan("classicExpert", "cx", "", 26, "hard", shipped.CLASSIC_EXPERT),
+    ListPlan("terminationExpert", "tx", "t", 26, None, shipped.TERMINATION_EXPERT),
+    ListPlan("expansionExpert", "ex", "e", 26, None, shipped.EXPANSION_EXPERT),
+    ListPlan("goRoundExpert", "gx", "a", 26, None, shipped.GO_ROUND_EXPERT),
 ]
 SECTION_SIZE = 12  # maps per section, about
 # The hardest score a normal list takes from the proposals (its shipped maps
@@ -187,16 +187,16 @@ def header():
 
 
 def level_file(lists):
-    """lists: (ListSpec, [(section name, value, need, theme)], [Map]) in mode order."""
+    """lists: (ListPlan, [(section name, value, need, theme)], [Map]) in mode order."""
     out = header()
-    for spec, sections, maps in lists:
-        out.append(f'    <{spec.mode}>')
-        if spec.difficulty:
-            out.append(f'      <{spec.difficulty}/>')
+    for plan, sections, maps in lists:
+        out.append(f'    <{plan.mode}>')
+        if plan.difficulty:
+            out.append(f'      <{plan.difficulty}/>')
         for name, value, need, theme in sections:
             out.append(f'      <seperator name="{name}" value="{value}" need="{need}" theme="{theme}"/>')
         out += [map_line(m) for m in maps]
-        out.append(f'    </{spec.mode}>')
+        out.append(f'    </{plan.mode}>')
     out += ['  </world>', '</levels>', '']
     return "\n".join(out)
 
@@ -308,38 +308,38 @@ def colour_map(rng, name, n, base, spread, flags, rotate, double_balls):
                background=(NIGHT, centre))
 
 
-def propose(spec, index, count, series=""):
-    """Candidate `index` of `count` for list `spec`: a map of growing difficulty.
+def propose(plan, index, count, series=""):
+    """Candidate `index` of `count` for list `plan`: a map of growing difficulty.
     Series "m" and "n" fill the middle of a normal list (the part between the
     maps blind taps clear and the hard ones) more densely."""
-    rng = random.Random(f"{SEED}/{spec.mode}/{series}{index}")
+    rng = random.Random(f"{SEED}/{plan.mode}/{series}{index}")
     x = index / max(1, count - 1)  # 0 the easiest the list asks for, 1 the hardest
-    if spec.expert:
+    if plan.expert:
         x = 0.55 + 0.45 * x
     if series == "m":
         x = 0.12 + 0.43 * x
     elif series == "n":
         x = 0.3 + 0.32 * x
     tier = min(4, int(x * 5))
-    go_round = spec.flag == "a"
-    teach = not spec.expert and index < count * 0.08
-    name = f"?{spec.prefix}{series}{index}"
-    flags = spec.flag
+    go_round = plan.flag == "a"
+    teach = not plan.expert and index < count * 0.08
+    name = f"?{plan.prefix}{series}{index}"
+    flags = plan.flag
     extras = rng.random()
     if not teach:
         # combinations, more of them later in a list
         if x > 0.15 and extras < 0.22:
             flags += "r"
-        elif x > 0.3 and spec.flag in ("a",) and extras < 0.3:
+        elif x > 0.3 and plan.flag in ("a",) and extras < 0.3:
             flags += rng.choice(["t", "e"])
-        elif x > 0.3 and spec.flag in ("", "a") and extras < 0.42:
+        elif x > 0.3 and plan.flag in ("", "a") and extras < 0.42:
             flags += "c"
     lines = []
     if not teach and "c" not in flags and x > 0.2 and rng.random() < 0.25 + 0.2 * x:
         lines = [a_line(rng, go_round, tier) for _ in range(1 if rng.random() < 0.75 else 2)]
     doubles = 0.0 if teach else (0.35 if rng.random() < 0.3 else 0.0)
-    most = {"": 5, "t": 4, "e": 5, "a": 4}[spec.flag]
-    least = 2 if spec.flag == "e" else 1
+    most = {"": 5, "t": 4, "e": 5, "a": 4}[plan.flag]
+    least = 2 if plan.flag == "e" else 1
     n = max(least, min(most, least + int(x * (most - least + 0.6) + rng.random() * 1.2)))
     base = (0.12 + 0.3 * x) if not go_round else (0.1 + 0.25 * x)
     rotate = None
@@ -359,8 +359,8 @@ def propose(spec, index, count, series=""):
 def candidate_file(m):
     alone = Map("m", m.rings, m.flags, list(m.lines), m.rotate, list(m.colour_rings), list(m.balls),
                 m.background)
-    spec = ListSpec("classic", "c", "", 1, None, [])
-    return level_file([(spec, [], [alone])])
+    plan = ListPlan("classic", "c", "", 1, None, [])
+    return level_file([(plan, [], [alone])])
 
 
 def solve_one(yulox, m, budget):
@@ -454,9 +454,9 @@ def every_segment_breaks(m):
     return all(c in m.balls for ring in m.colour_rings for _, c in ring.parts)
 
 
-def pure(m, spec):
+def pure(m, plan):
     """A map that shows the list's rule alone: its letter only, plain rings, no lines."""
-    return m.flags == spec.flag and not m.lines and not m.colour_rings
+    return m.flags == plan.flag and not m.lines and not m.colour_rings
 
 
 def median(values):
@@ -518,38 +518,38 @@ def blinds_first(entries, first):
     return all(i < first for i, e in enumerate(entries) if blind(e.result))
 
 
-def select(spec, mandatory, pool, floor, ceiling):
-    """`spec.count` maps: every mandatory one and the rest from `pool`, spread by
+def select(plan, mandatory, pool, floor, ceiling):
+    """`plan.count` maps: every mandatory one and the rest from `pool`, spread by
     score between `floor` and `ceiling`, repaired where the curve would jump.
     Returns the maps in order and the size of the first section."""
     blinds = [e for e in mandatory if blind(e.result)]
-    first = min(15, max(SECTION_SIZE if not spec.expert else spec.count, len(blinds)))
+    first = min(15, max(SECTION_SIZE if not plan.expert else plan.count, len(blinds)))
     top_blind = max((e.score for e in blinds), default=0.0)
     in_range = [e for e in ordered(pool) if floor <= e.score <= ceiling]
     eligible = [e for e in in_range if not blind(e.result)]
-    blind_pool = [] if spec.expert else [e for e in in_range if blind(e.result)]
+    blind_pool = [] if plan.expert else [e for e in in_range if blind(e.result)]
     # below the last blind map only as many as leave the blind ones in the first section
     low = [e for e in eligible if e.score < top_blind]
     high = [e for e in eligible if e.score >= top_blind]
     room = max(0, first - len([e for e in mandatory if e.score <= top_blind]))
-    if not spec.expert:
-        first_pure = [e for e in low if pure(e.map, spec)][:min(room, TEACH)]
+    if not plan.expert:
+        first_pure = [e for e in low if pure(e.map, plan)][:min(room, TEACH)]
         low = first_pure + [e for e in low if e not in first_pure][:room - len(first_pure)]
     else:
         low = low[:room]
     eligible = ordered(low + high)
     chosen = list(mandatory) + low
-    chosen += spread([e for e in high if e not in chosen], spec.count - len(chosen))
+    chosen += spread([e for e in high if e not in chosen], plan.count - len(chosen))
     chosen = ordered(chosen)
     # the first maps teach the rule alone: pure maps easier than a combined one there
     for _ in range(TEACH):
-        if spec.expert:
+        if plan.expert:
             break
-        mixed = [i for i, e in enumerate(chosen[:TEACH]) if not pure(e.map, spec)]
+        mixed = [i for i, e in enumerate(chosen[:TEACH]) if not pure(e.map, plan)]
         if not mixed:
             break
         bound = chosen[mixed[0]].score
-        fill = [e for e in eligible if e not in chosen and pure(e.map, spec) and e.score <= bound]
+        fill = [e for e in eligible if e not in chosen and pure(e.map, plan) and e.score <= bound]
         if not fill:
             break
         chosen = ordered(chosen + fill[:len(mixed)])
@@ -571,7 +571,7 @@ def select(spec, mandatory, pool, floor, ceiling):
             break
         chosen = ordered(chosen + [max(fill, key=lambda e: e.score)])
     # too many: drop optional maps where the curve is densest, never making a jump
-    while len(chosen) > spec.count:
+    while len(chosen) > plan.count:
         best = None
         for i in range(1, len(chosen) - 1):
             e = chosen[i]
@@ -588,7 +588,7 @@ def select(spec, mandatory, pool, floor, ceiling):
         del chosen[best[1]]
     # too few: maps blind taps clear, while the first section (at most 15) holds them
     for e in blind_pool:
-        if len(chosen) >= spec.count:
+        if len(chosen) >= plan.count:
             break
         trial = ordered(chosen + [e])
         if e not in chosen and blinds_first(trial, 15) and not jumps([t.score for t in trial]):
@@ -598,10 +598,10 @@ def select(spec, mandatory, pool, floor, ceiling):
     return chosen, first
 
 
-def check_list(spec, entries, first, floor):
+def check_list(plan, entries, first, floor):
     problems = []
     scores = [e.score for e in entries]
-    least = 25 if spec.expert else (120 if spec.mode == "classic" else 60)
+    least = 25 if plan.expert else (120 if plan.mode == "classic" else 60)
     if len(entries) < least:
         problems.append(f"{len(entries)} maps, fewer than {least}")
     for i in jumps(scores):
@@ -616,22 +616,22 @@ def check_list(spec, entries, first, floor):
     tenths = [tenth(v) for v in scores]
     if tenths != sorted(tenths):
         problems.append("not ordered by score")
-    if spec.expert and scores and scores[0] < floor:
+    if plan.expert and scores and scores[0] < floor:
         problems.append(f"starts at {scores[0]}, below its normal list's last section ({floor})")
-    if not spec.expert:
+    if not plan.expert:
         for e in entries[:TEACH]:
-            if not pure(e.map, spec):
+            if not pure(e.map, plan):
                 problems.append(f"{e.map.name}: a first map that combines rules")
     return problems
 
 
-def sections_of(spec, count, first):
-    if spec.expert:
+def sections_of(plan, count, first):
+    if plan.expert:
         return []
     out, value = [], 0
     for j, size in enumerate(section_sizes(count, first)):
         need = value // 2
-        out.append((spec.sections[j % len(spec.sections)], value, need, spec.themes[j % len(spec.themes)]))
+        out.append((plan.sections[j % len(plan.sections)], value, need, plan.themes[j % len(plan.themes)]))
         value += size
     return out
 
@@ -639,12 +639,12 @@ def sections_of(spec, count, first):
 # -- names -------------------------------------------------------------------------
 
 def name_maps(lists, old_names):
-    """Gives every new map of `lists` (ListSpec, [Entry]) its permanent name."""
+    """Gives every new map of `lists` (ListPlan, [Entry]) its permanent name."""
     taken = set(RETIRED) | set(old_names.values())
-    for spec in LISTS:
-        taken |= {m.name for m in spec.legacy}
+    for plan in LISTS:
+        taken |= {m.name for m in plan.legacy}
     numbers = {}
-    for spec, entries in lists:
+    for plan, entries in lists:
         for e in entries:
             if e.legacy:
                 continue
@@ -652,21 +652,21 @@ def name_maps(lists, old_names):
             if known is not None:
                 e.map.name = known
                 continue
-            n = numbers.get(spec.prefix, 1)
-            while f"{spec.prefix}{n:03d}" in taken:
+            n = numbers.get(plan.prefix, 1)
+            while f"{plan.prefix}{n:03d}" in taken:
                 n += 1
-            e.map.name = f"{spec.prefix}{n:03d}"
+            e.map.name = f"{plan.prefix}{n:03d}"
             taken.add(e.map.name)
-            numbers[spec.prefix] = n + 1
+            numbers[plan.prefix] = n + 1
 
 
 # -- main ----------------------------------------------------------------------------
 
-def bridge(spec, index):
+def bridge(plan, index):
     """A map between the ones blind taps clear and the ones that want timing:
     one or two slow rings of breakable segments with one or two deadly ones."""
-    rng = random.Random(f"{SEED}/{spec.mode}/bridge/{index}")
-    n = (2 if spec.flag == "e" else 1) + index % 2
+    rng = random.Random(f"{SEED}/{plan.mode}/bridge/{index}")
+    n = (2 if plan.flag == "e" else 1) + index % 2
     rings = []
     for speed in ring_speeds(rng, n, 0.12 + 0.1 * rng.random(), 0.04):
         k = rng.randint(3, 9)
@@ -676,9 +676,9 @@ def bridge(spec, index):
             bits[(bits.index("1") + k // 2) % k] = "1"
         rings.append(f"{''.join(bits)}@{fmt(speed)}")
     rotate = None
-    if spec.flag == "a":
+    if plan.flag == "a":
         rotate = rng.choice([1, -1]) * rnd(rng.uniform(7.0, 10.0), 0.5)
-    return Map(f"?{spec.prefix}b{index}", " ".join(rings), spec.flag, rotate=rotate)
+    return Map(f"?{plan.prefix}b{index}", " ".join(rings), plan.flag, rotate=rotate)
 
 
 BRIDGES = {"classic": 40, "termination": 20, "expansion": 20, "goRound": 20}
@@ -692,65 +692,65 @@ PROPOSED = {"classic": 250, "termination": 124, "expansion": 124, "goRound": 124
             "classicExpert": 84, "terminationExpert": 84, "expansionExpert": 84, "goRoundExpert": 84}
 
 
-def proposals(spec):
-    count = PROPOSED[spec.mode]
+def proposals(plan):
+    count = PROPOSED[plan.mode]
     # a normal list's hardest proposals would lie above its TOP: not made
     # (and an expert list's, which the solver seldom clears)
-    top = 0.75 if spec.expert else 0.8
+    top = 0.75 if plan.expert else 0.8
     # every other one of the lists after classic: their middle series fills in
-    every = 2 if spec.mode in ("termination", "expansion", "goRound") else 1
-    last = LAST.get(spec.mode, count)
-    maps = [propose(spec, i, count) for i in range(0, count, every)
+    every = 2 if plan.mode in ("termination", "expansion", "goRound") else 1
+    last = LAST.get(plan.mode, count)
+    maps = [propose(plan, i, count) for i in range(0, count, every)
             if i <= top * (count - 1) and i <= last]
-    maps += [bridge(spec, i) for i in range(BRIDGES.get(spec.mode, 0))]
-    middle = MIDDLE.get(spec.mode, 0)
-    maps += [propose(spec, i, middle, "m") for i in range(middle)]
-    more = MORE.get(spec.mode, 0)
-    return maps + [propose(spec, i, more, "n") for i in range(more)]
+    maps += [bridge(plan, i) for i in range(BRIDGES.get(plan.mode, 0))]
+    middle = MIDDLE.get(plan.mode, 0)
+    maps += [propose(plan, i, middle, "m") for i in range(middle)]
+    more = MORE.get(plan.mode, 0)
+    return maps + [propose(plan, i, more, "n") for i in range(more)]
 
 
 def build(cache):
-    """The lists, as (ListSpec, first section size, expert floor, [Entry]), and
+    """The lists, as (ListPlan, first section size, expert floor, [Entry]), and
     the shipped names that must retire."""
     results = cache["maps"]
     used_rings = set()
     legacy_kept = {}
     retired = []
-    for spec in LISTS:
+    for plan in LISTS:
         kept = []
-        for m in spec.legacy:
+        for m in plan.legacy:
             r = results.get(content_key(m), {})
             if not proven(r) or ring_key(m) in used_rings:
                 retired.append(m.name)
                 continue
             used_rings.add(ring_key(m))
             kept.append(Entry(m, r, True))
-        legacy_kept[spec.mode] = kept
+        legacy_kept[plan.mode] = kept
     pools = {}
-    for spec in LISTS:
+    for plan in LISTS:
         pool, seen = [], set()
-        for m in proposals(spec):
+        for m in proposals(plan):
             r = results.get(content_key(m), {})
             if (proven(r) and every_segment_breaks(m) and ring_key(m) not in used_rings
                     and ring_key(m) not in seen):
                 seen.add(ring_key(m))
                 pool.append(Entry(m, r, False))
-        pools[spec.mode] = pool
-    by_mode = {spec.mode: spec for spec in LISTS}
+        pools[plan.mode] = pool
+    by_mode = {plan.mode: plan for plan in LISTS}
     taken_all = set()
     out = {}
-    for spec in LISTS:
-        if spec.expert:
+    for plan in LISTS:
+        if plan.expert:
             continue
-        expert = by_mode[spec.mode + "Expert"]
+        expert = by_mode[plan.mode + "Expert"]
         # a shipped expert map that measures below where the normal list ends
         # (or that blind taps clear) moves to the normal list, under its name;
         # a normal map never leaves its list (its mode's done count opens sections)
         moved = [e for e in legacy_kept[expert.mode] if blind(e.result)]
         for _ in range(6):
-            mandatory = legacy_kept[spec.mode] + moved
-            pool = [e for e in pools[spec.mode] if ring_key(e.map) not in taken_all]
-            entries, first = select(spec, mandatory, pool, 0.0, TOP[spec.mode])
+            mandatory = legacy_kept[plan.mode] + moved
+            pool = [e for e in pools[plan.mode] if ring_key(e.map) not in taken_all]
+            entries, first = select(plan, mandatory, pool, 0.0, TOP[plan.mode])
             last = section_sizes(len(entries), first)[-1]
             floor = median([e.score for e in entries[-last:]])
             again = [e for e in legacy_kept[expert.mode] if blind(e.result) or e.score < floor]
@@ -760,13 +760,13 @@ def build(cache):
         taken_all |= {ring_key(e.map) for e in entries}
         rest = [e for e in legacy_kept[expert.mode] if e not in moved]
         # the expert list's own proposals, and the normal list's that measured above its TOP
-        above = [e for e in pools[spec.mode] if e.score > TOP[spec.mode]]
+        above = [e for e in pools[plan.mode] if e.score > TOP[plan.mode]]
         pool = [e for e in pools[expert.mode] + above if ring_key(e.map) not in taken_all]
         expert_entries, expert_first = select(expert, rest, pool, floor, math.inf)
         taken_all |= {ring_key(e.map) for e in expert_entries}
-        out[spec.mode] = (spec, first, 0.0, entries)
+        out[plan.mode] = (plan, first, 0.0, entries)
         out[expert.mode] = (expert, expert_first, floor, expert_entries)
-    return [out[spec.mode] for spec in LISTS], retired
+    return [out[plan.mode] for plan in LISTS], retired
 
 
 def make(cache):
@@ -774,24 +774,24 @@ def make(cache):
     rules it breaks."""
     lists, retired = build(cache)
     problems = []
-    for spec, first, floor, entries in lists:
-        problems += [f"{spec.mode}: {p}" for p in check_list(spec, entries, first, floor)]
+    for plan, first, floor, entries in lists:
+        problems += [f"{plan.mode}: {p}" for p in check_list(plan, entries, first, floor)]
     seen = {}
-    for spec, _, _, entries in lists:
+    for plan, _, _, entries in lists:
         for e in entries:
-            if seen.setdefault(ring_key(e.map), spec.mode) != spec.mode:
-                problems.append(f"{spec.mode}: {e.map.name} repeats the rings of a "
+            if seen.setdefault(ring_key(e.map), plan.mode) != plan.mode:
+                problems.append(f"{plan.mode}: {e.map.name} repeats the rings of a "
                                 f"{seen[ring_key(e.map)]} map")
     schemes = set(range(8, 12))
-    for spec, first, _, entries in lists:
-        schemes |= {s[3] for s in sections_of(spec, len(entries), first)}
+    for plan, first, _, entries in lists:
+        schemes |= {s[3] for s in sections_of(plan, len(entries), first)}
     if schemes != set(range(16)):
         problems.append(f"schemes never used: {sorted(set(range(16)) - schemes)}")
     missing = sorted(set(retired) - set(RETIRED))
     if missing:
         problems.append(f"maps taken out: add {missing} to RETIRED")
     old_names = read_shipped_names(MAPS_XML)
-    name_maps([(spec, entries) for spec, _, _, entries in lists], old_names)
+    name_maps([(plan, entries) for plan, _, _, entries in lists], old_names)
     names = {e.map.name for _, _, _, entries in lists for e in entries}
     gone = sorted(set(old_names.values()) - names - set(RETIRED))
     if gone:
@@ -799,14 +799,14 @@ def make(cache):
     reused = sorted(names & set(RETIRED))
     if reused:
         problems.append(f"retired names reused: {reused}")
-    for spec, first, floor, entries in lists:
+    for plan, first, floor, entries in lists:
         if entries:
-            print(f"{spec.mode}: {len(entries)} maps, scores {entries[0].score} to "
+            print(f"{plan.mode}: {len(entries)} maps, scores {entries[0].score} to "
                   f"{entries[-1].score}, first section {first}, floor {floor}", file=sys.stderr)
     if problems:
         raise SystemExit("levels:\n  " + "\n  ".join(problems))
-    text = level_file([(spec, sections_of(spec, len(entries), first), [e.map for e in entries])
-                       for spec, first, _, entries in lists])
+    text = level_file([(plan, sections_of(plan, len(entries), first), [e.map for e in entries])
+                       for plan, first, _, entries in lists])
     return text, {e.map.name: content_key(e.map) for _, _, _, entries in lists for e in entries}
 
 
@@ -831,9 +831,9 @@ def main():
             raise SystemExit("levels: assets/maps.xml or patch.xml is not what generate.py writes,"
                              " or the shipped file was not proven (run generate.py)")
         return
-    everything = [m for spec in LISTS for m in spec.legacy]
-    for spec in LISTS:
-        everything += proposals(spec)
+    everything = [m for plan in LISTS for m in plan.legacy]
+    for plan in LISTS:
+        everything += proposals(plan)
     if not args.no_solve:
         solve_all(args.yulox, args.jobs, everything, cache)
     for _ in range(4):
